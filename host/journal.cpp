@@ -102,6 +102,12 @@ void ClearJournal()
     detail::RT().journal.clear();
 }
 
+void TruncateJournal(std::size_t size)
+{
+    std::vector<std::string>& journal = detail::RT().journal;
+    if (journal.size() > size) journal.resize(size);
+}
+
 std::vector<std::string> JournalWith(std::string_view text)
 {
     std::vector<std::string> lines;

@@ -119,6 +119,13 @@ MissionLibrary::MissionLibrary(const std::string& path)
     Bind();
 }
 
+MissionLibrary::MissionLibrary(MissionExports* (*getMisnAPI)(const HostServices*))
+    : getMisnAPI_(getMisnAPI)
+{
+    services_ = MakeHostServices();
+    Bind();
+}
+
 MissionLibrary::~MissionLibrary()
 {
     Runtime& rt = RT();
@@ -126,7 +133,7 @@ MissionLibrary::~MissionLibrary()
         rt.library = nullptr;
     }
     rt.reports.clear();  // nobody is left to report them to
-    CloseModule(module_);
+    if (module_ != nullptr) CloseModule(module_);
 }
 
 MissionExports* MissionLibrary::Bind()

@@ -156,6 +156,7 @@ void QueueRandom(std::initializer_list<float> fractions);
 
 const std::vector<std::string>& Journal();
 void ClearJournal();
+void TruncateJournal(std::size_t size);  // drops every line from index size on
 std::vector<std::string> JournalWith(std::string_view text);  // the lines containing text
 std::vector<std::string> JournalEntries();  // the "> " lines only
 // Index of the first line from `from` on that contains text, or -1.
@@ -202,6 +203,8 @@ public:
     // Opens the library, looks up GetMisnAPI and binds it. Throws std::runtime_error when the
     // library or its export cannot be found.
     explicit MissionLibrary(const std::string& path);
+    // Binds a mission linked into this program through its GetMisnAPI.
+    explicit MissionLibrary(MissionExports* (*getMisnAPI)(const HostServices*));
     ~MissionLibrary();  // closes the library, so its globals start afresh at the next open
     MissionLibrary(const MissionLibrary&) = delete;
     MissionLibrary& operator=(const MissionLibrary&) = delete;

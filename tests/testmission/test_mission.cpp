@@ -23,6 +23,8 @@ void TestMission::SetupMission()
     ClearBlocks();
     bools.setupDone = true;
     ints.setupRuns = runs + 1;
+    const char* roster = GetVarItemStr("network.session.svar6");
+    if (roster != nullptr && roster[0] != '\0') LoadStartingRoster(roster);
     ints.scoreAiKills = GetVarItemInt("network.session.ivar14") != 0 ? 1 : 0;
     ints.countAiKills = GetVarItemInt("network.session.ivar15") != 0 ? 1 : 0;
     handles.sandstorm = BuildObject("stormy", 0, "spiceblow");
@@ -38,6 +40,7 @@ Handle TestMission::SpawnPlayerUnit(int team)
     if (team < 0 || team >= kTeamCount) return 0;
     ints.spawnTick[team] = ints.tick;
     handles.lastUnit = BuildObject("ivtest", team, "spawn");
+    BuildStartingRoster(team, 'i', GetVarItemInt("network.session.ivar7"), PositionOf(handles.lastUnit));
     return handles.lastUnit;
 }
 

@@ -71,6 +71,15 @@ public:
 
     // Zeroes the four blocks through their descriptors: ints, floats, handles, then bools.
     void ClearBlocks();
+    // Calls visit with each block's descriptor in save-stream order: bools, floats, handles, ints.
+    template <class Visit>
+    void ForEachSavedBlock(Visit visit)
+    {
+        visit(boolBlock);
+        visit(floatBlock);
+        visit(handleBlock);
+        visit(intBlock);
+    }
 
     // The four registered blocks, each between its markers, then their descriptors.
     int intsBegin = 0;

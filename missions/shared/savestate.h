@@ -30,10 +30,7 @@ bool SharedMission<M, I, B, F, H>::SaveState(bool noState)
 {
     WriteStartingRoster(noState);
     if (noState) return true;
-    WriteBlock(boolBlock);
-    WriteBlock(floatBlock);
-    WriteBlock(handleBlock);
-    WriteBlock(intBlock);
+    ForEachSavedBlock([](const auto& block) { WriteBlock(block); });
     return true;
 }
 
@@ -45,16 +42,10 @@ bool SharedMission<M, I, B, F, H>::LoadState(bool noState)
     AddObjective(M::kObjectiveFile, -1, -1.0f);
     if (noState) {
         // As new: set-up runs again on the next tick.
-        ZeroBlock(boolBlock);
-        ZeroBlock(floatBlock);
-        ZeroBlock(handleBlock);
-        ZeroBlock(intBlock);
+        ForEachSavedBlock([](const auto& block) { ZeroBlock(block); });
         return true;
     }
-    ReadBlock(boolBlock);
-    ReadBlock(floatBlock);
-    ReadBlock(handleBlock);
-    ReadBlock(intBlock);
+    ForEachSavedBlock([](const auto& block) { ReadBlock(block); });
     return true;
 }
 

@@ -28,6 +28,28 @@ Handle& SandstormOf(Mission& mission)
     return mission.handles.sandstorm;
 }
 
+// Makes the nearest standing target of a list the victim; of equally near ones the first wins.
+// True when a target was chosen.
+inline bool ChooseNearestTarget(Handle (&targets)[kWormTargetCount], const char* listName,
+                                Handle& worm, Handle& victim)
+{
+    bool chosen = false;
+    int best = 99999;
+    char line[64];
+    for (int i = 0; i < kWormTargetCount; ++i) {
+        if (!IsAround(targets[i])) continue;
+        const int d = TruncateToInt(DistanceBetween(worm, targets[i]));
+        if (d < best) {
+            victim = targets[i];
+            FormatText(line, "victim = %s_%i", listName, i);
+            PrintConsoleMessage(line);
+            best = d;
+            chosen = true;
+        }
+    }
+    return chosen;
+}
+
 template <class M, class I, class B, class F, class H>
 void SharedMission<M, I, B, F, H>::UpdateWorm(int w)
 {
@@ -68,7 +90,6 @@ void SharedMission<M, I, B, F, H>::UpdateWorm(int w)
         state = kWormExploding1;
     }
 
-    char line[64];
     if (!IsAround(victim)) {
         misses = 0;
         if (state == kWormSignGiven) state = kWormHunting;
@@ -82,34 +103,12 @@ void SharedMission<M, I, B, F, H>::UpdateWorm(int w)
             }
             SetTeamNum(worm, 0);
 
-            if (!IsAround(victim)) {
-                int best = 99999;
-                for (int i = 0; i < kWormTargetCount; ++i) {
-                    Handle& target = handles.wormTargetsA[i];
-                    if (!IsAround(target)) continue;
-                    const int d = TruncateToInt(DistanceBetween(worm, target));
-                    if (d < best) {
-                        victim = target;
-                        FormatText(line, "victim = TargetA_%i", i);
-                        PrintConsoleMessage(line);
-                        best = d;
-                        inTransit = false;
-                    }
-                }
+            if (!IsAround(victim) &&
+                ChooseNearestTarget(handles.wormTargetsA, "TargetA", worm, victim)) {
+                inTransit = false;
             }
             if (!IsAround(victim) && !inTransit) {
-                int best = 99999;
-                for (int i = 0; i < kWormTargetCount; ++i) {
-                    Handle& target = handles.wormTargetsB[i];
-                    if (!IsAround(target)) continue;
-                    const int d = TruncateToInt(DistanceBetween(worm, target));
-                    if (d < best) {
-                        victim = target;
-                        FormatText(line, "victim = TargetB_%i", i);
-                        PrintConsoleMessage(line);
-                        best = d;
-                    }
-                }
+                ChooseNearestTarget(handles.wormTargetsB, "TargetB", worm, victim);
             }
         }
     }

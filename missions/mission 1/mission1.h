@@ -195,9 +195,9 @@ public:
     // Objectives, endings and attack waves.
     void CheckObjectives();
     void LaunchAttackWave();
+private:
     // The build-phase lines, written by the capture and by every objectives pass after it.
     void WriteBuildPhasePanel();
-private:
     void DeclareWin();
     void DeclareLoss();
 public:

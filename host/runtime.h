@@ -2,8 +2,10 @@
 // scripted answers, pending reports and save streams, and the text forms of journal lines.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -92,12 +94,26 @@ inline Handle LoggedHandle(const std::string& call, Handle result)
 // Scripted answers: the next scripted number of a query, if any.
 std::optional<double> Scripted(const char* query);
 
+// A scripted number as an integer answer: NaN gives 0, values beyond the type clamp to it.
+template <typename I>
+I ScriptedInteger(double value)
+{
+    if (std::isnan(value)) return 0;
+    if (value <= static_cast<double>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
+    if (value >= static_cast<double>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
+    return static_cast<I>(value);
+}
+
 template <typename T, typename Model>
 T Answer(const char* query, Model model)
 {
     if (const std::optional<double> value = Scripted(query)) {
         if constexpr (std::is_same_v<T, bool>) {
             return *value != 0.0;
+        } else if constexpr (std::is_enum_v<T>) {
+            return static_cast<T>(ScriptedInteger<std::underlying_type_t<T>>(*value));
+        } else if constexpr (std::is_integral_v<T>) {
+            return ScriptedInteger<T>(*value);
         } else {
             return static_cast<T>(*value);
         }

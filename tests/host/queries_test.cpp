@@ -122,6 +122,17 @@ TEST_F(StandinQueries, ScriptedAnswersComeFirstInOrderAndOnlyForTheirQuery)
     EXPECT_EQ(standin::JournalFind("IFace_GetInteger(\"control.base.power\") -> -5"), 3);
 }
 
+TEST_F(StandinQueries, ScriptedNumbersBeyondAnIntegerAnswerClampToIt)
+{
+    standin::Script("IFace_GetInteger", {std::nan(""), 1e20, -1e20, 41.9});
+    EXPECT_EQ(IFace_GetInteger("x"), 0);
+    EXPECT_EQ(IFace_GetInteger("x"), std::numeric_limits<int>::max());
+    EXPECT_EQ(IFace_GetInteger("x"), std::numeric_limits<int>::min());
+    EXPECT_EQ(IFace_GetInteger("x"), 41);
+    standin::Script("GetCurrentCommand", {1e12});
+    EXPECT_EQ(static_cast<int>(GetCurrentCommand(0)), std::numeric_limits<int>::max());
+}
+
 TEST_F(StandinQueries, ScriptedBuildYieldsItsHandleAndBuildsNothing)
 {
     standin::Script("BuildObject", {0});

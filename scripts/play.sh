@@ -13,14 +13,5 @@ done
 
 bash scripts/setup.sh
 cmake --preset dev
-if ! cmake --build --preset dev; then
-  echo "play.sh: the full build failed; building the runner and the missions on their own" >&2
-  cmake --build --preset dev --target kestrane-sim QV_test
-fi
-
-library="build/dev/missions/mission 1/QV_m1.so"
-if ! cmake --build --preset dev --target QV_m1 >/dev/null 2>&1; then
-  echo "play.sh: QV_m1 does not build yet; playing the test mission's session instead" >&2
-  library=build/dev/tests/QV_test.so
-fi
-exec build/dev/tools/kestrane-sim $summary "$library"
+cmake --build --preset dev --target kestrane-sim QV_m1
+exec build/dev/tools/kestrane-sim $summary "build/dev/missions/mission 1/QV_m1.so"

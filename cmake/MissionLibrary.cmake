@@ -1,6 +1,6 @@
 # qv_add_mission_library(NAME SOURCES...): one mission library, the framework compiled in,
-# exporting GetMisnAPI only. The host's functions stay undefined and bind when the host
-# loads the library.
+# exporting GetMisnAPI only. On Linux the host's functions stay undefined and bind when the host
+# loads the library; on Windows they are imported from kestrane.exe by name.
 function(qv_add_mission_library name)
   add_library(${name} SHARED ${ARGN} $<TARGET_OBJECTS:qv_framework>)
   target_link_libraries(${name} PRIVATE qv_contract)
@@ -10,7 +10,22 @@ function(qv_add_mission_library name)
     VISIBILITY_INLINES_HIDDEN ON)
   # Inline statics must not become unique symbols, or the library could never be unloaded.
   target_compile_options(${name} PRIVATE -fno-gnu-unique)
+  qv_link_host(${name})
   if(WIN32)
-    target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)
+    # Every DLL in one folder, ready to copy into the game's; the runtimes linked in, symbols
+    # stripped from the optimised builds.
+    set_target_properties(${name} PROPERTIES
+      RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/missions")
+    target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++
+      $<$<CONFIG:Release,MinSizeRel>:-s>)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY QV_MISSION_LIBRARIES ${name})
+endfunction()
+
+# qv_link_host(TARGET): a library that calls the host's functions. On Windows it links the import
+# library of kestrane.exe; elsewhere the calls bind when the host loads the library.
+function(qv_link_host target)
+  if(WIN32)
+    target_link_libraries(${target} PRIVATE kestrane_imports)
   endif()
 endfunction()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# test.sh -- sets up, builds and runs every test: the debug build, then the sanitizer build.
+# test.sh -- sets up, builds and runs every test: the debug build, the sanitizer build, then the
+# 32-bit Windows build with its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-for preset in dev asan; do
+for preset in dev asan windows; do
   cmake --preset "$preset"
   cmake --build --preset "$preset"
   ctest --preset "$preset"

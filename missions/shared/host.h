@@ -8,11 +8,14 @@
 // ---------------------------------------------------------------------------------------------
 // Linkage. A mission library imports the host's functions from the executable by name; the
 // stand-in host defines and exports them. GetMisnAPI is the mission library's one export.
+// On Windows the mission side declares them plainly: a DLL reaches them through the import
+// library's thunks for kestrane.exe, and code linked into a host program (the framework in a test
+// program) calls the definitions there directly, which a dllimport reference could not.
 #if defined(_WIN32)
 #  if defined(KESTRANE_HOST_BUILD)
 #    define HOST_API __declspec(dllexport)
 #  else
-#    define HOST_API __declspec(dllimport)
+#    define HOST_API
 #  endif
 #  define MISSION_EXPORT __declspec(dllexport)
 #else
@@ -155,10 +158,25 @@ static_assert(offsetof(MissionExports, tagB) == 2 * sizeof(void*));
 MISSION_ENTRY_TABLE(MISSION_EXPORT_OFFSET)
 #undef MISSION_EXPORT_OFFSET
 
+// The game's 32-bit process: the byte sizes and offsets the host relies on.
 #if defined(_WIN32) && !defined(_WIN64)
-static_assert(sizeof(HostServices) == 72 && sizeof(MissionExports) == 80);
-static_assert(offsetof(MissionExports, onMissionStart) == 12);
-static_assert(offsetof(MissionExports, onHostEventB) == 76);
+static_assert(sizeof(void*) == 4 && sizeof(std::uintptr_t) == 4, "a 32-bit target");
+static_assert(sizeof(HostServices) == 72, "HostServices is 72 bytes");
+static_assert(offsetof(HostServices, addTeamSpice) == 0x10);
+static_assert(offsetof(HostServices, setTeamSpice) == 0x14);
+static_assert(offsetof(HostServices, getTeamSpice) == 0x18);
+static_assert(offsetof(HostServices, distanceBetween) == 0x28);
+static_assert(offsetof(HostServices, distanceToPathPoint) == 0x2C);
+static_assert(offsetof(HostServices, nearestTargetOf) == 0x40);
+static_assert(offsetof(HostServices, nearestEnemyOf) == 0x44);
+static_assert(sizeof(MissionExports) == 80, "MissionExports is 80 bytes");
+static_assert(offsetof(MissionExports, services) == 0);
+static_assert(offsetof(MissionExports, tagA) == 4);
+static_assert(offsetof(MissionExports, tagB) == 8);
+#define MISSION_EXPORT_OFFSET_32(n, Op, field, R, P, A) \
+    static_assert(offsetof(MissionExports, field) == 12 + 4 * (n - 1), #Op " is not at 12 + 4(i - 1)");
+MISSION_ENTRY_TABLE(MISSION_EXPORT_OFFSET_32)
+#undef MISSION_EXPORT_OFFSET_32
 #endif
 
 // The library's one export, under this plain, undecorated name.

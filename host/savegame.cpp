@@ -98,8 +98,10 @@ WorldState Renumbered(const WorldState& saved, int generation, std::map<Handle, 
     for (auto& [slot, h] : world.teamSlots) {
         h = convert(h);
     }
-    // nextHandle stays: objects built after the load take the numbers they take in a run
-    // that was never saved.
+    // Objects built after the load are numbered in the same generation, after the restored
+    // ones, so searches in handle order break ties as in a run never saved; modulo the stride
+    // they take the numbers of that run.
+    world.nextHandle = saved.nextHandle % kLoadStride + generation * kLoadStride;
     return world;
 }
 

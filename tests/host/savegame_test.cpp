@@ -115,7 +115,7 @@ TEST_F(StandinSaveGame, LoadRenumbersTheWorldAndConvertHandlesMapsSavedHandles)
     EXPECT_EQ(GetObjectByTeamSlot(11, 6), 100001);
     // The saved 1 and 2 become the restored objects; 999 named no object and becomes 0.
     EXPECT_EQ(standin::World().consoleLines.back(), "handles #100001 #100002 #0");
-    EXPECT_EQ(BuildObject("avtrike", 6, "cony5"), 3);
+    EXPECT_EQ(BuildObject("avtrike", 6, "cony5"), 100003);  // numbered after the restored ones
 
     int handles[] = {100001, 0, 1, 2};
     EXPECT_TRUE(ConvertHandles(handles, 4));
@@ -160,7 +160,7 @@ TEST_F(StandinSaveGame, ASecondLoadRenumbersFromTheFirstLoadsHandles)
     EXPECT_NE(standin::Find(200001), nullptr);
     EXPECT_NE(standin::Find(200003), nullptr);
     EXPECT_EQ(standin::World().consoleLines.back(), "handles #200001 #200002 #0");
-    EXPECT_EQ(BuildObject("avtrike", 6, "cony5"), 4);
+    EXPECT_EQ(BuildObject("avtrike", 6, "cony5"), 200004);
 }
 
 TEST_F(StandinSaveGame, LoadWithoutStateStillRestoresTheRenumberedWorld)

@@ -33,12 +33,6 @@ public:
         standin::Reset();
         library_ = std::make_unique<standin::MissionLibrary>(QV_M1_LIBRARY);
         library_->Load(game);
-        // The restored objects come back numbered from kLoadStride on, and the stand-in numbers
-        // new objects on from the saved count, below them. Its nearest-object searches break ties
-        // by number, so new objects would win ties that restored ones win in a run never saved.
-        // New objects are numbered above the restored ones instead: same order, same values
-        // modulo kLoadStride.
-        standin::World().nextHandle = 2 * standin::kLoadStride + game.world.nextHandle;
         clock_ = DecodeSnapshot(game.records).ints[M1_INT(tick)];
     }
 

@@ -114,10 +114,15 @@ void SwitchWorld(int world)
 {
     // The table has exactly three worlds; any other index changes nothing.
     if (world < 0 || world >= kWorldCount) return;
-    g_worldMissions[g_activeWorld] = g_activeMission;
+    // Park the active object. After a second GetMisnAPI the active world reads 0 while the
+    // active object may belong to another world; it is then held in its own slot already, and
+    // world 0's object must not be overwritten (it would be lost, and never freed).
+    MissionBase*& parked = g_worldMissions[g_activeWorld];
+    if (parked == nullptr || parked == g_activeMission) parked = g_activeMission;
     g_activeMission = g_worldMissions[world];
     g_activeWorld = world;
     EnsureActiveMission();
+    g_worldMissions[world] = g_activeMission;
     ForwardToSlot15(world);
 }
 

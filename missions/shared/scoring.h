@@ -1,7 +1,7 @@
 // scoring.h -- the mission clock and kill scoring with the spawn-kill rule.
 #pragma once
 
-// A spawn or respawn this many ticks ago or less protects the team: killing it turns the score.
+// A spawn or respawn fewer ticks ago than this protects the team: killing it turns the score.
 constexpr int kSpawnKillTicks = 50;
 
 template <class M, class I, class B, class F, class H>
@@ -50,10 +50,12 @@ KillReply SharedMission<M, I, B, F, H>::ScoreKill(Handle victim, Handle killer, 
     if (victim != killer && t >= 1 && t < kTeamCount && ints.spawnTick[t] > 0 &&
         ints.tick - ints.spawnTick[t] < kSpawnKillTicks) {
         m = -1;
-        const char* killerName = GetPlayerName(killer);
-        const char* victimName = GetPlayerName(victim);
-        FormatText(g_messageText, "Spawn kill by %s on %s\n", killerName ? killerName : "",
-                   victimName ? victimName : "");
+        // The host's names are read no further than these copies hold; a missing one is empty.
+        char killerName[64];
+        char victimName[64];
+        CopyText(killerName, GetPlayerName(killer));
+        CopyText(victimName, GetPlayerName(victim));
+        FormatText(g_messageText, "Spawn kill by %s on %s\n", killerName, victimName);
         ShowMessage(M::kMessages, g_messageText);
     }
 

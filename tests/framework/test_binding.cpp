@@ -107,6 +107,26 @@ TEST_F(Binding, EachWorldKeepsItsOwnObject)
     EXPECT_EQ(Snapshot().ints[kTestTickIndex], 2);
 }
 
+TEST_F(Binding, ASecondBindNeverCostsAWorldItsObject)
+{
+    library->OnMissionStart();
+    library->Ticks(5);
+    library->OnWorldSelected(1);
+    library->Ticks(2);
+    library->Bind();  // the active world reads 0 again; world 1's object stays active
+    library->Ticks(1);
+    EXPECT_EQ(Snapshot().ints[kTestTickIndex], 3);
+
+    library->OnWorldSelected(2);
+    library->Ticks(4);
+    library->OnWorldSelected(0);
+    EXPECT_EQ(Snapshot().ints[kTestTickIndex], 5);
+    library->OnWorldSelected(1);
+    EXPECT_EQ(Snapshot().ints[kTestTickIndex], 3);
+    library->OnWorldSelected(2);
+    EXPECT_EQ(Snapshot().ints[kTestTickIndex], 4);
+}
+
 TEST_F(Binding, WorldOutsideTheTableChangesNothing)
 {
     library->OnMissionStart();

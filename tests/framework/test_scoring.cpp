@@ -165,6 +165,21 @@ TEST_F(KillLimit, MissingPlayerNamesShowAsEmpty)
     EXPECT_EQ(standin::World().messages.back().text, "Spawn kill by  on \n");
 }
 
+TEST_F(KillLimit, PlayerNamesAreReadNoFurtherThanSixtyThreeCharacters)
+{
+    TestMission& mission = Started();
+    mission.ints.tick = 500;
+    mission.ints.spawnTick[3] = 480;
+    standin::World().teams[3].playerName = std::string(200, 'v');
+    standin::World().teams[4].playerName = "k";
+    const Handle victim = standin::Place("svsold", 3, {0, 0, 0});
+    standin::Object(victim).userOfTeam = 3;
+    const Handle killer = standin::Place("ivtank", 4, {5, 0, 5});
+    library->Kill(victim, killer);
+    ASSERT_FALSE(standin::World().messages.empty());
+    EXPECT_EQ(standin::World().messages.back().text, "Spawn kill by k on " + std::string(63, 'v') + "\n");
+}
+
 using SelfLoss = InProcessMission;
 
 TEST_F(SelfLoss, TeamZeroIsAnsweredAndOthersLoseSeven)

@@ -68,3 +68,11 @@ int TruncateToInt(float value)
     if (value <= -2147483648.0f) return INT_MIN;
     return static_cast<int>(value);
 }
+
+int TruncateToInt(double value)
+{
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483648.0) return INT_MAX;
+    if (value <= -2147483649.0) return INT_MIN;
+    return static_cast<int>(value);
+}

@@ -38,3 +38,5 @@ bool NameStartsWith(const char* name, const char* prefix, NameFrom from = NameFr
 
 // Float to int, truncating toward zero; NaN gives 0 and values beyond the int range clamp to it.
 int TruncateToInt(float value);
+// The same for a value worked out in double precision.
+int TruncateToInt(double value);

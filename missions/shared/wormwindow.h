@@ -43,3 +43,28 @@ inline bool IsInsideRockZone(const Handle& h, int zone, int radius)
     FormatText(path, "rock%i", zone);
     return DistanceToPathPoint(h, path, 0) < static_cast<float>(radius);
 }
+
+// A zone of open sand where the worm hunts, and the object that shelters whatever stands close
+// to it there.
+struct SandZone {
+    int zone;        // k of the path "rock<k>"
+    int radius;
+    Handle shelter;  // 0 when the zone has none
+};
+constexpr float kShelterRange = 150.0f;
+
+// The open-sand rule: the zones are looked at in turn, and in each a standing shelter within
+// range decides "not exposed", then standing inside the zone decides "exposed"; the first
+// decision wins. An object in no zone, or one that is gone, is not exposed.
+inline bool IsExposedOnOpenSand(const Handle& h, const SandZone* zones, int count)
+{
+    if (!IsAround(h)) return false;
+    for (int k = 0; k < count; ++k) {
+        const SandZone& zone = zones[k];
+        if (IsAround(zone.shelter) && DistanceBetween(h, zone.shelter) < kShelterRange) {
+            return false;
+        }
+        if (IsInsideRockZone(h, zone.zone, zone.radius)) return true;
+    }
+    return false;
+}

@@ -90,11 +90,7 @@ void Mission1::OnObjectRemoved(Handle h)
     if (NameStartsWith(name, "sveng")) IFace_Deactivate("Engineer");
 }
 
-// A computer-controlled victim passes to team 0 first, in every world, and is scored so.
 KillReply Mission1::OnOccupantKilled(Handle victim, Handle killer)
 {
-    const bool notPlayer = !IsPlayer(victim);
-    if (notPlayer) SetTeamNum(victim, 0);
-    if (GetCurWorld() != 0) return 2;
-    return ScoreKill(victim, killer, true, notPlayer);
+    return ScoreKilledOccupant(*this, victim, killer);
 }

@@ -71,3 +71,14 @@ void RegisterThumper(M& mission, Handle h, const OdfName& name)
     if (!NameStartsWith(name, "thump") || !mission.IsExposedToWorm(h)) return;
     FileAsNewest(mission.handles.thumper, mission.handles.oldThumper, GetTeamNum(h), h);
 }
+
+// A killed occupant: a computer-controlled victim passes to team 0 first, in every world, and is
+// scored so; outside world 0 nothing is scored and the host is told 2.
+template <class M>
+KillReply ScoreKilledOccupant(M& mission, Handle victim, Handle killer)
+{
+    const bool notPlayer = !IsPlayer(victim);
+    if (notPlayer) SetTeamNum(victim, 0);
+    if (GetCurWorld() != 0) return 2;
+    return mission.ScoreKill(victim, killer, true, notPlayer);
+}

@@ -72,13 +72,20 @@ void RegisterThumper(M& mission, Handle h, const OdfName& name)
     FileAsNewest(mission.handles.thumper, mission.handles.oldThumper, GetTeamNum(h), h);
 }
 
+struct NoStepBeforeScoring {
+    void operator()() const {}
+};
+
 // A killed occupant: a computer-controlled victim passes to team 0 first, in every world, and is
-// scored so; outside world 0 nothing is scored and the host is told 2.
-template <class M>
-KillReply ScoreKilledOccupant(M& mission, Handle victim, Handle killer)
+// scored so; outside world 0 nothing is scored and the host is told 2. A mission's own step for
+// world 0 runs just before the scoring.
+template <class M, class BeforeScoring = NoStepBeforeScoring>
+KillReply ScoreKilledOccupant(M& mission, Handle victim, Handle killer,
+                              BeforeScoring beforeScoring = {})
 {
     const bool notPlayer = !IsPlayer(victim);
     if (notPlayer) SetTeamNum(victim, 0);
     if (GetCurWorld() != 0) return 2;
+    beforeScoring();
     return mission.ScoreKill(victim, killer, true, notPlayer);
 }

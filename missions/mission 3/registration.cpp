@@ -97,17 +97,13 @@ void Mission3::RegisterMaul(Handle h, const OdfName& name)
     if (!IsAround(handles.maul)) handles.maul = h;
 }
 
-// A computer-controlled victim passes to team 0 first, in every world, and is scored so. The
-// snipe target's occupant completes the opening objective each time it is killed.
+// The snipe target's occupant completes the opening objective each time it is killed.
 KillReply Mission3::OnOccupantKilled(Handle victim, Handle killer)
 {
-    const bool notPlayer = !IsPlayer(victim);
-    if (notPlayer) SetTeamNum(victim, 0);
-    if (GetCurWorld() != 0) return 2;
-    if (victim == handles.snipeTarget) {
+    return ScoreKilledOccupant(*this, victim, killer, [this, victim] {
+        if (victim != handles.snipeTarget) return;
         IFace_SetString("status.1", "successful");
         SetObjectiveName(handles.snipeTarget, "Quad");
         SetObjectiveOff(handles.snipeTarget);
-    }
-    return ScoreKill(victim, killer, true, notPlayer);
+    });
 }

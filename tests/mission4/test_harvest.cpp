@@ -12,7 +12,7 @@ constexpr int kUpkeep = 61;
 
 class Mission4Upkeep : public Mission4Test {
 protected:
-    std::vector<std::string> RunUpkeep() { return RunTick(NextPass(kUpkeep)); }
+    std::vector<std::string> RunUpkeep() { return RunNextPass(kUpkeep); }
 
     // Team 2's MCV at `distance` from its site, as a yard when `yard`.
     Handle Team2McvAt(float distance, bool yard = false)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "job_fixture.h"
 #include "mission1_map.h"
 #include "mission4.h"
 
@@ -37,82 +38,16 @@ inline std::string H4(Handle h)
 }
 
 #if defined(QV_M4_LIBRARY)
-// QV_m4 on the default map. A test may change the world before StartAndSetUp, and may start
-// afresh as often as it likes: the library is closed first, so each start has fresh globals.
-class Mission4Test : public ::testing::Test {
+struct Mission4Map {
+    static const char* Library() { return QV_M4_LIBRARY; }
+    static void Lay() { LayMission4Map(); }
+    static Vector Point(const std::string& path) { return Mission4Point(path); }
+    static constexpr int kTickIndex = M4_INT(tick);
+};
+
+// QV_m4 on the default map, with the jobs' helpers and mission 4's own.
+class Mission4Test : public MissionJobTest<Mission4Map> {
 protected:
-    void SetUp() override { Restart(); }
-
-    void Restart()
-    {
-        mission_.reset();
-        standin::Reset();
-        LayMission4Map();
-    }
-
-    // Opens the library, starts the mission and runs the set-up tick (clock 0).
-    MissionHarness& StartAndSetUp()
-    {
-        mission_.reset();
-        mission_ = std::make_unique<MissionHarness>(QV_M4_LIBRARY);
-        mission_->Library().OnMissionStart();
-        mission_->Ticks(1);
-        return *mission_;
-    }
-
-    MissionHarness& mission() { return *mission_; }
-
-    int Clock() { return mission().Int(M4_INT(tick)); }
-    int IntField(int index) { return mission().Int(index); }
-    bool BoolField(int index) { return mission().Bool(index); }
-    Handle HandleField(int index) { return mission().HandleAt(index); }
-
-    // Runs ticks until the next one is the call made with the clock at `tick`.
-    void RunUpTo(int tick)
-    {
-        const int now = Clock();
-        ASSERT_LE(now, tick) << "the clock has passed " << tick;
-        mission().Ticks(tick - now);
-    }
-
-    // Runs one tick and returns what the host saw during it.
-    std::vector<std::string> RunOne()
-    {
-        mission().ClearCalls();
-        mission().Ticks(1);
-        return mission().Calls();
-    }
-
-    // The first clock value from now on that is a multiple of `period`.
-    int NextPass(int period)
-    {
-        const int now = Clock();
-        return (now + period - 1) / period * period;
-    }
-
-    // The call made with the clock at `tick`, alone.
-    std::vector<std::string> RunTick(int tick)
-    {
-        RunUpTo(tick);
-        return RunOne();
-    }
-
-    // The next call of a job of `period`, alone.
-    std::vector<std::string> RunNextPass(int period) { return RunTick(NextPass(period)); }
-
-    // A new object as the host reports it to the mission.
-    Handle Build(const char* odf, TeamNumber team, const Vector& where)
-    {
-        return mission().Library().BuildAsHost(odf, team, where);
-    }
-
-    // Point 0 of a path of the map, moved by dx and dz.
-    static Vector Offset(const std::string& path, float dx, float dz = 0.0f)
-    {
-        const Vector p = Mission4Point(path);
-        return Vector{p.x + dx, p.y, p.z + dz};
-    }
-
     // A new MCV of the players, handed to the next allied team without one at the next upkeep.
     Handle HandOverMcv()
     {
@@ -130,9 +65,6 @@ protected:
     }
 
     static constexpr Vector kRemote{20000.0f, 0.0f, 20000.0f};
-
-private:
-    std::unique_ptr<MissionHarness> mission_;
 };
 #endif
 

@@ -63,7 +63,43 @@ protected:
 
     MissionHarness& mission() { return *mission_; }
 
+    // Puts h into the handle field at `index` through a saved and loaded game, which renumbers
+    // every object; returns h's number after the load.
+    Handle WithHandleField(int index, Handle h)
+    {
+        EditSaved(kHandleRecord, [&](standin::SaveRecord& record) {
+            std::vector<int> values = record.AsInts();
+            values.at(std::size_t(index)) = h;
+            record = standin::SaveRecord::Ints(values);
+        });
+        return mission_->HandleAt(index);
+    }
+
+    // The same for the float field at `index`.
+    void WithFloatField(int index, float value)
+    {
+        EditSaved(kFloatRecord, [&](standin::SaveRecord& record) {
+            std::vector<float> values = record.AsFloats();
+            values.at(std::size_t(index)) = value;
+            record = standin::SaveRecord::Floats(values);
+        });
+    }
+
 private:
+    // The blocks' records follow the roster's: bools, floats, handles, ints.
+    static constexpr std::size_t kFloatRecord = 2;
+    static constexpr std::size_t kHandleRecord = 3;
+
+    template <class Edit>
+    void EditSaved(std::size_t block, Edit edit)
+    {
+        standin::SavedGame game = mission_->Library().Save();
+        const std::size_t roster = std::size_t(game.records.at(0).AsInts().at(0));
+        edit(game.records.at(roster + block));
+        mission_->Library().Load(game);
+        mission_->ClearCalls();
+    }
+
     std::unique_ptr<MissionHarness> mission_;
 };
 #endif

@@ -87,6 +87,23 @@ TEST_F(Mission4Upkeep, McvMovesOnFarFromItsSiteStopsOnceNearItAndDeploysOnItsOrd
     EXPECT_TRUE(LinesWith(RunUpkeep(), "Deploy(").empty());
 }
 
+TEST_F(Mission4Upkeep, DeployOrderGivenOnTheWayTakesEffectAtTheSite)
+{
+    StartAndSetUp();
+    const Handle mcv = HandOverMcv();
+    Build("mcv2", 1, Offset("pal1", 50.0f));
+    Team2McvAt(400.0f);
+    std::vector<std::string> lines = RunUpkeep();
+    EXPECT_TRUE(LinesWith(lines, "Deploy(").empty());
+    EXPECT_EQ(IntField(M4_INT(allyOrder) + 2), 1);
+
+    // The first pass within 100 stops it and deploys it.
+    Team2McvAt(20.0f);
+    lines = RunUpkeep();
+    EXPECT_TRUE(InOrder(lines, {"Goto(" + H4(mcv) + ", \"cony2\", 0)", "Deploy(" + H4(mcv) + ")",
+                                "Dropoff(" + H4(mcv) + ", \"cony2\", 1)"}));
+}
+
 TEST_F(Mission4Upkeep, YardBecomesTheTeamsOwnNearItsSiteAndIsDestroyedAwayFromIt)
 {
     struct Case {

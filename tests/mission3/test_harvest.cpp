@@ -37,6 +37,22 @@ protected:
         const int now = Clock();
         return RunTick((now + kUpkeep - 1) / kUpkeep * kUpkeep);
     }
+
+    // Walks the slot's cycle on, one pass per state, until it is in `state` (1 to 5): the hcar
+    // form is ordered at spice, the carry sets down, the harvester gets command 21.
+    void CycleTo(int slot, int state)
+    {
+        for (int pass = 0; pass < 8 && State(slot) < state; ++pass) {
+            standin::ObjectState& unit = standin::Object(Unit(slot));
+            if (State(slot) == 1) unit.target = standin::Place("spice", 0, kSpice);
+            if (State(slot) == 2) unit.deployed = true;
+            if (State(slot) == 4) unit.command = static_cast<AiCommand>(21);
+            NextUpkeep();
+        }
+        ASSERT_EQ(State(slot), state);
+    }
+
+    static constexpr Vector kSpice{-500.0f, 0.0f, 2500.0f};
 };
 
 struct CycleCase {
@@ -129,13 +145,7 @@ INSTANTIATE_TEST_SUITE_P(BySide, Mission3HarvestCycle,
 TEST_F(Mission3Harvest, CommandTwentyOneEndsTheHarvestAndTheLoadIsCarriedOver)
 {
     const int slot = RefineryWithUnit(1);
-    const Handle hcar = Unit(slot);
-    standin::Object(hcar).target = standin::Place("spice", 0, Vector{-500.0f, 0.0f, 2500.0f});
-    NextUpkeep();
-    standin::Object(Unit(slot)).deployed = true;
-    NextUpkeep();
-    NextUpkeep();
-    ASSERT_EQ(State(slot), 4);
+    CycleTo(slot, 4);
     // The target is gone: that alone does not end the harvest.
     standin::Object(Unit(slot)).scrap = 7;
     NextUpkeep();
@@ -149,14 +159,7 @@ TEST_F(Mission3Harvest, CommandTwentyOneEndsTheHarvestAndTheLoadIsCarriedOver)
 TEST_F(Mission3Harvest, PickedUpSlotRunsOnIntoTheSpiceStepInOnePass)
 {
     const int slot = RefineryWithUnit(1);
-    standin::Object(Unit(slot)).target = standin::Place("spice", 0, Vector{-500.0f, 0.0f, 2500.0f});
-    NextUpkeep();
-    standin::Object(Unit(slot)).deployed = true;
-    NextUpkeep();
-    NextUpkeep();
-    standin::Object(Unit(slot)).command = static_cast<AiCommand>(21);
-    NextUpkeep();
-    ASSERT_EQ(State(slot), 5);
+    CycleTo(slot, 5);
     const Handle spice = standin::Place("spice", 0, Vector{-700.0f, 0.0f, 2500.0f});
     standin::Script("GetTarget", {spice});  // the new hcar form is already aimed at spice
     const std::vector<std::string> lines = NextUpkeep();
@@ -168,8 +171,7 @@ TEST_F(Mission3Harvest, PickedUpSlotRunsOnIntoTheSpiceStepInOnePass)
 TEST_F(Mission3Harvest, CarryIsSentAgainOnlyWhenFartherThanTwoHundredFromItsBeacon)
 {
     const int slot = RefineryWithUnit(1);
-    standin::Object(Unit(slot)).target = standin::Place("spice", 0, Vector{-500.0f, 0.0f, 2500.0f});
-    NextUpkeep();
+    CycleTo(slot, 2);
     const Handle carry = Unit(slot);
     const Handle nav = HandleField(M3_HANDLE(harvestTarget) + slot);
     const Vector at = standin::Position(nav);
@@ -187,14 +189,7 @@ TEST_F(Mission3Harvest, CarryIsSentAgainOnlyWhenFartherThanTwoHundredFromItsBeac
 TEST_F(Mission3Harvest, MissingUnitWaitsForTheSupplyJob)
 {
     const int slot = RefineryWithUnit(1);
-    standin::Object(Unit(slot)).target = standin::Place("spice", 0, Vector{-500.0f, 0.0f, 2500.0f});
-    NextUpkeep();
-    standin::Object(Unit(slot)).deployed = true;
-    NextUpkeep();
-    NextUpkeep();
-    standin::Object(Unit(slot)).command = static_cast<AiCommand>(21);
-    NextUpkeep();
-    ASSERT_EQ(State(slot), 5);
+    CycleTo(slot, 5);
     mission().Library().RemoveAsHost(Unit(slot));
 
     std::vector<std::string> lines = NextUpkeep();

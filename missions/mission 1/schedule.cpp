@@ -139,11 +139,8 @@ void Mission1::SetupMission()
     if (ints.aiLevel > 1) SetPlan("QV_m16.aip", 6);
 
     ints.startingRosterMask = GetVarItemInt("network.session.ivar7");
-    ints.scoreAiKills = GetVarItemInt("network.session.ivar14") != 0 ? 1 : 0;
-    ints.countAiKills = GetVarItemInt("network.session.ivar15") != 0 ? 1 : 0;
-
-    const Handle defaultPlayer = GetPlayerHandle();
-    if (defaultPlayer != 0) RemoveObject(defaultPlayer);
+    ReadKillScoringSwitches(*this);
+    RemoveDefaultPlayer();
 
     CreateWorm();
     ints.wormOnTick = ints.tick;
@@ -151,15 +148,7 @@ void Mission1::SetupMission()
 
     PrintMissionBanner(1, "Capture the Quenar ConYard");
 
-    if (ImServer() || !IsNetworkOn()) {
-        ints.tick = 0;
-        if (ints.timeLimitTicks == 0) ints.timeLimitTicks = ints.timeLimitMinutes * 600;
-    }
-
-    const int team = GetLocalPlayerTeamNumber();
-    const Handle unit = SpawnPlayerUnit(team);
-    SetAsUser(unit, team);
-    AddPilotByHandle(unit);
+    StartClockAndLocalPlayer(*this);
 }
 
 void Mission1::CreateWorm()

@@ -162,21 +162,10 @@ void Mission4::SetupMission()
 
     PrintMissionBanner(4, "Defend the palace with the allied teams");
 
-    ints.scoreAiKills = GetVarItemInt("network.session.ivar14") != 0 ? 1 : 0;
-    ints.countAiKills = GetVarItemInt("network.session.ivar15") != 0 ? 1 : 0;
+    ReadKillScoringSwitches(*this);
+    RemoveDefaultPlayer();
 
-    const Handle defaultPlayer = GetPlayerHandle();
-    if (defaultPlayer != 0) RemoveObject(defaultPlayer);
-
-    if (ImServer() || !IsNetworkOn()) {
-        ints.tick = 0;
-        if (ints.timeLimitTicks == 0) ints.timeLimitTicks = ints.timeLimitMinutes * 600;
-    }
-
-    const int team = GetLocalPlayerTeamNumber();
-    const Handle unit = SpawnPlayerUnit(team);
-    SetAsUser(unit, team);
-    AddPilotByHandle(unit);
+    StartClockAndLocalPlayer(*this);
 }
 
 void Mission4::CreateWorm()

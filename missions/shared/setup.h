@@ -31,3 +31,35 @@ inline void PrintMissionBanner(int mission, const char* title)
     FormatText(banner, "Quorvath campaign, mission %d: %s - by the Quorvath team", mission, title);
     PrintConsoleMessage(banner);
 }
+
+// The session's kill-scoring switches: computer players' kills scored, and counted.
+template <class M>
+void ReadKillScoringSwitches(M& mission)
+{
+    mission.ints.scoreAiKills = GetVarItemInt("network.session.ivar14") != 0 ? 1 : 0;
+    mission.ints.countAiKills = GetVarItemInt("network.session.ivar15") != 0 ? 1 : 0;
+}
+
+// The host's default player object gives way to the mission's own units.
+inline void RemoveDefaultPlayer()
+{
+    const Handle defaultPlayer = GetPlayerHandle();
+    if (defaultPlayer != 0) RemoveObject(defaultPlayer);
+}
+
+// The last steps of every set-up: the server (or an offline game) starts the clock at 0 and
+// derives the time limit, then the local player gets its unit.
+template <class M>
+void StartClockAndLocalPlayer(M& mission)
+{
+    if (ImServer() || !IsNetworkOn()) {
+        mission.ints.tick = 0;
+        if (mission.ints.timeLimitTicks == 0) {
+            mission.ints.timeLimitTicks = mission.ints.timeLimitMinutes * 600;
+        }
+    }
+    const int team = GetLocalPlayerTeamNumber();
+    const Handle unit = mission.SpawnPlayerUnit(team);
+    SetAsUser(unit, team);
+    AddPilotByHandle(unit);
+}

@@ -34,12 +34,14 @@ const std::vector<std::string> kOpeningLines = {
 
 class Mission3Players : public Mission3Test {
 protected:
+    // The team's newest player unit.
     static Handle PlayerUnit(TeamNumber team)
     {
+        Handle newest = 0;
         for (const auto& [h, object] : standin::World().objects) {
-            if (object.around && object.userOfTeam == team) return h;
+            if (object.around && object.userOfTeam == team) newest = h;
         }
-        return 0;
+        return newest;
     }
 
     // Kills the team's player unit standing at `where`; the new unit comes back.
@@ -165,6 +167,19 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{2000.0f, 0.0f, 400.0f},
                       DropCase{std::numeric_limits<float>::quiet_NaN(), 0.005f, 200.0f}),
     [](const auto& info) { return std::string("case") + std::to_string(info.index); });
+
+TEST_F(Mission3Players, ASpawnKillIsToldInThePlainMessageBox)
+{
+    MissionHarness& m = Started();
+    m.Ticks(100);
+    m.Library().PlayerJoins(1, true);
+    m.Ticks(10);  // within the spawn-kill window of that spawn
+    m.ClearCalls();
+    KillUnitAt(1, Vector{0.0f, 0.0f, 0.0f});
+    const std::vector<std::string> told = LinesWith(m.Calls(), "Spawn kill by ");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("AddToMessagesBox(", 0), 0u) << told[0];
+}
 
 TEST_F(Mission3Players, OnceThePlayersConYardStandsRespawnsAreVelmorikInfantryThere)
 {

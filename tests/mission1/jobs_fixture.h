@@ -6,77 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "job_fixture.h"
 #include "mission1_map.h"
 
 namespace qvtest {
 
-// QV_m1 on the default map. A test may change the world before StartAndSetUp, and may start
-// afresh as often as it likes: the library is closed first, so each start has fresh globals.
-class Mission1JobTest : public ::testing::Test {
+struct Mission1Map {
+    static const char* Library() { return QV_M1_LIBRARY; }
+    static void Lay() { LayMission1Map(); }
+    static Vector Point(const std::string& path) { return Mission1Point(path); }
+    static constexpr int kTickIndex = M1_INT(tick);
+};
+
+// QV_m1 on the default map, with the jobs' helpers.
+class Mission1JobTest : public MissionJobTest<Mission1Map> {
 protected:
-    void SetUp() override { Restart(); }
-
-    // Closes the library and lays a fresh world and map.
-    void Restart()
-    {
-        mission_.reset();
-        standin::Reset();
-        LayMission1Map();
-    }
-
-    // Opens the library, starts the mission and runs the set-up tick (clock 0).
-    MissionHarness& StartAndSetUp()
-    {
-        mission_.reset();
-        mission_ = std::make_unique<MissionHarness>(QV_M1_LIBRARY);
-        mission_->Library().OnMissionStart();
-        mission_->Ticks(1);
-        return *mission_;
-    }
-
-    MissionHarness& mission() { return *mission_; }
-
-    int Clock() { return mission().Int(M1_INT(tick)); }
-    int IntField(int index) { return mission().Int(index); }
-    bool BoolField(int index) { return mission().Bool(index); }
-    Handle HandleField(int index) { return mission().HandleAt(index); }
-
-    // Runs ticks until the next one is the call made with the clock at `tick`.
-    void RunUpTo(int tick)
-    {
-        const int now = Clock();
-        ASSERT_LE(now, tick) << "the clock has passed " << tick;
-        mission().Ticks(tick - now);
-    }
-
-    // Runs one tick and returns what the host saw during it.
-    std::vector<std::string> RunOne()
-    {
-        mission().ClearCalls();
-        mission().Ticks(1);
-        return mission().Calls();
-    }
-
-    // The first clock value from now on that is a multiple of `period`.
-    int NextPass(int period)
-    {
-        const int now = Clock();
-        return (now + period - 1) / period * period;
-    }
-
-    // The call made with the clock at `tick`, alone.
-    std::vector<std::string> RunTick(int tick)
-    {
-        RunUpTo(tick);
-        return RunOne();
-    }
-
-    // A new object as the host reports it to the mission.
-    Handle Build(const char* odf, TeamNumber team, const Vector& where)
-    {
-        return mission().Library().BuildAsHost(odf, team, where);
-    }
-
     // Whether the object is in the world and not removed.
     static bool Stands(Handle h)
     {
@@ -89,16 +33,6 @@ protected:
     {
         for (const Handle answer : answers) standin::Script(query, {answer});
     }
-
-    // Point 0 of a path of the map, moved by dx and dz.
-    static Vector Offset(const std::string& path, float dx, float dz = 0.0f)
-    {
-        const Vector p = Mission1Point(path);
-        return Vector{p.x + dx, p.y, p.z + dz};
-    }
-
-private:
-    std::unique_ptr<MissionHarness> mission_;
 };
 
 // The journal line of a handle, as the stand-in writes it.

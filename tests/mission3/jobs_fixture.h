@@ -19,6 +19,21 @@ struct Mission3Map {
 
 class Mission3JobTest : public MissionJobTest<Mission3Map> {
 protected:
+    // The call after whose clock step the radar job runs next: it runs on multiples of 53 of
+    // the advanced clock.
+    int NextRadarCall() { return (Clock() + 53) / 53 * 53 - 1; }
+
+    // A player of team 1 targets the enemy radar and the radar job starts the MCV phase; the
+    // journal of that call is left in the harness. Returns the MCV.
+    Handle SendMcv()
+    {
+        standin::World().teams[1].userTarget = HandleField(M3_HANDLE(enemyRadar));
+        RunTick(NextRadarCall());
+        const Handle mcv = HandleField(M3_HANDLE(playerMcv));
+        EXPECT_NE(mcv, 0);
+        return mcv;
+    }
+
     static bool Stands(Handle h)
     {
         const standin::ObjectState* object = standin::Find(h);

@@ -11,20 +11,7 @@ namespace {
 
 constexpr int kPass = 300;
 
-class Mission3Economy : public Mission3JobTest {
-protected:
-    // Starts the MCV phase by a player targeting the radar; returns the MCV.
-    Handle SendMcv()
-    {
-        standin::World().teams[1].userTarget = HandleField(M3_HANDLE(enemyRadar));
-        // The radar job runs after the clock step that reaches a multiple of 53.
-        RunUpTo((Clock() + 53) / 53 * 53 - 1);
-        mission().Ticks(1);
-        const Handle mcv = HandleField(M3_HANDLE(playerMcv));
-        EXPECT_NE(mcv, 0);
-        return mcv;
-    }
-};
+class Mission3Economy : public Mission3JobTest {};
 
 struct SupplyCase {
     TeamNumber team;
@@ -183,8 +170,7 @@ TEST_P(Mission3Exposure, OpenSandInsideTheZoneUnlessTheMcvShelters)
     standin::MoveTo(worm, Vector{c.wormFromZone, 0.0f, 0.0f});
     const Handle maul = Build("hvmaul", 1, Vector{c.wormFromZone, 0.0f, -100.0f});
     standin::Object(maul).userOfTeam = 1;
-    const int next = (Clock() + 10) / 11 * 11;
-    const std::vector<std::string> lines = RunTick(next);
+    const std::vector<std::string> lines = RunNextPass(11);  // the maul's job
     EXPECT_EQ(Count(lines, "SetObjectiveOn(" + H(worm) + ")"), c.exposed ? 1u : 0u);
 }
 

@@ -32,11 +32,7 @@ protected:
     int State(int slot) { return IntField(M3_INT(harvestState) + slot); }
 
     // The next upkeep pass from now on, alone.
-    std::vector<std::string> NextUpkeep()
-    {
-        const int now = Clock();
-        return RunTick((now + kUpkeep - 1) / kUpkeep * kUpkeep);
-    }
+    std::vector<std::string> NextUpkeep() { return RunNextPass(kUpkeep); }
 
     // Walks the slot's cycle on, one pass per state, until it is in `state` (1 to 5): the hcar
     // form is ordered at spice, the carry sets down, the harvester gets command 21.

@@ -16,7 +16,7 @@ protected:
 
     std::vector<std::string> NextMaulCall()
     {
-        return RunTick((Clock() + kMaulPeriod - 1) / kMaulPeriod * kMaulPeriod);
+        return RunNextPass(kMaulPeriod);
     }
 
     // The worm in the open sand, 500 inside the zone's edge.

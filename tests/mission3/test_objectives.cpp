@@ -14,16 +14,7 @@ class Mission3Objectives : public Mission3JobTest {
 protected:
     Handle Radar() { return HandleField(M3_HANDLE(enemyRadar)); }
 
-    // The call after whose clock step the radar job runs next.
-    int NextRadarCall() { return (Clock() + 53) / 53 * 53 - 1; }
-    int NextObjectivesPass() { return (Clock() + kObjectives - 1) / kObjectives * kObjectives; }
-
-    Handle SendMcv()
-    {
-        standin::World().teams[1].userTarget = Radar();
-        RunTick(NextRadarCall());
-        return HandleField(M3_HANDLE(playerMcv));
-    }
+    int NextObjectivesPass() { return NextPass(kObjectives); }
 
     // The MCV sets down `fromSite` away from the deployment site and is no longer an "hvmcv".
     void DeployMcv(Handle mcv, float fromSite)

@@ -76,6 +76,14 @@ void MissionHarness::ClearCalls()
     hidden_.clear();
 }
 
+Vector PointOnMap(const std::vector<MapPoint>& paths, const std::string& path, const char* map)
+{
+    for (const MapPoint& point : paths) {
+        if (path == point.path) return point.where;
+    }
+    throw std::out_of_range(std::string("the ") + map + " map has no path " + path);
+}
+
 std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const std::string& text)
 {
     std::vector<std::string> found;

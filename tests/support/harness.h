@@ -73,6 +73,15 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> hidden_;  // [first, last) journal lines
 };
 
+// One named path of a mission's test map, with its point 0.
+struct MapPoint {
+    const char* path;
+    Vector where;
+};
+
+// Point 0 of the named path of a map; throws std::out_of_range naming `map` when it has none.
+Vector PointOnMap(const std::vector<MapPoint>& paths, const std::string& path, const char* map);
+
 // The lines of `lines` that contain `text`, in order.
 std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const std::string& text);
 

@@ -36,10 +36,7 @@ const std::vector<MapPoint>& Mission1Paths()
 
 Vector Mission1Point(const std::string& path)
 {
-    for (const MapPoint& point : Mission1Paths()) {
-        if (path == point.path) return point.where;
-    }
-    throw std::out_of_range("the mission-1 map has no path " + path);
+    return PointOnMap(Mission1Paths(), path, "mission-1");
 }
 
 void LayMission1Map()

@@ -20,11 +20,6 @@
 
 namespace qvtest {
 
-struct MapPoint {
-    const char* path;
-    Vector where;
-};
-
 // Every path mission 1 names, with one point each; "sandworm" is the storm's patrol loop.
 const std::vector<MapPoint>& Mission1Paths();
 Vector Mission1Point(const std::string& path);  // point 0 of a path of the map

@@ -3,7 +3,6 @@
 // the assault paths.
 #include "mission4_map.h"
 
-#include <stdexcept>
 
 namespace qvtest {
 
@@ -32,10 +31,7 @@ const std::vector<MapPoint>& Mission4Paths()
 
 Vector Mission4Point(const std::string& path)
 {
-    for (const MapPoint& point : Mission4Paths()) {
-        if (path == point.path) return point.where;
-    }
-    throw std::out_of_range("the mission-4 map has no path " + path);
+    return PointOnMap(Mission4Paths(), path, "mission-4");
 }
 
 void LayMission4Map()

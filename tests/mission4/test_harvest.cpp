@@ -215,5 +215,19 @@ TEST_F(Mission4Upkeep, HarvestCycleRunsUnderTheRefineryTeamWithItsSidesForms)
     EXPECT_EQ(HandleField(M4_HANDLE(harvestTarget) + 6), beacon);
 }
 
+TEST_F(Mission4Upkeep, PlacedMiniTurretBecomesADeployedRvminiAndThereAreNoThumpers)
+{
+    StartAndSetUp();
+    const Handle placed = Build("mini-t", 3, Offset("cony3", 300.0f));
+    ASSERT_EQ(HandleField(M4_HANDLE(miniTurret) + 3), placed);
+    const std::vector<std::string> lines = RunUpkeep();
+    const Handle turret = AnsweredHandle(lines, "BuildObject(\"rvmini\", 3, ");
+    ASSERT_NE(turret, 0);
+    EXPECT_TRUE(InOrder(lines, {"RemoveObject(" + H4(placed) + ")", "BuildObject(\"rvmini\", 3, ",
+                                "Deploy(" + H4(turret) + ")"}));
+    EXPECT_EQ(HandleField(M4_HANDLE(miniTurret) + 3), turret);
+    EXPECT_TRUE(LinesWith(lines, "\"thump\"").empty());
+}
+
 }  // namespace
 }  // namespace qvtest

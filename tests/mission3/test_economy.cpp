@@ -147,6 +147,15 @@ TEST_F(Mission3Economy, StandingOrdersGoOutEveryPassInOrder)
                                 "Patrol(#0, \"backdoor\", 1)"}));
 }
 
+TEST_F(Mission3Economy, WormWindowFirstOpensAtTheFirstPassAfterSixThousand)
+{
+    StartAndSetUp();
+    RunTick(6000);
+    EXPECT_FALSE(BoolField(M3_BOOL(wormActive)));
+    RunTick(6300);
+    EXPECT_TRUE(BoolField(M3_BOOL(wormActive)));
+}
+
 // Exposure, seen through the maul's marker: a local driver near the worm sees it only while
 // the worm stands exposed.
 struct ExposureCase {

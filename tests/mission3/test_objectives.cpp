@@ -143,6 +143,20 @@ TEST_F(Mission3Objectives, McvPhaseLinesComeSecondLineFirstWithTheMcvsHealth)
                                 "IFace_SetInteger(\"MCV.health\", 750)"}));
 }
 
+TEST_F(Mission3Objectives, CommanderAndRadarLinesTurnSuccessfulAfterTheEconomyNotesTheirLoss)
+{
+    StartAndSetUp();
+    mission().Library().RemoveAsHost(HandleField(M3_HANDLE(enemyCommander)));
+    mission().Library().RemoveAsHost(Radar());
+    // Both flags are cleared by the 300-tick pass; the panel follows at the next objectives pass.
+    EXPECT_EQ(Count(RunTick(200), "successful"), 0u);
+    RunTick(300);
+    const std::vector<std::string> lines = RunTick(400);
+    EXPECT_TRUE(InOrder(lines, {"IFace_SetString(\"befehl.3\", \"Kill Corvanne Commander\")",
+                                "IFace_SetString(\"status.3\", \"successful\")",
+                                "IFace_SetString(\"status.2\", \"successful\")"}));
+}
+
 TEST_F(Mission3Objectives, FugitivesLeaveWhenTheYardFallsAndTheirEndWinsOnce)
 {
     StartAndSetUp();

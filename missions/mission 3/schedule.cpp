@@ -169,21 +169,9 @@ void Mission3::SetupMission()
 
     PrintMissionBanner(3, "Snipe the Corvanne Quad");
 
-    ints.scoreAiKills = GetVarItemInt("network.session.ivar14") != 0 ? 1 : 0;
-    ints.countAiKills = GetVarItemInt("network.session.ivar15") != 0 ? 1 : 0;
-
-    const Handle defaultPlayer = GetPlayerHandle();
-    if (defaultPlayer != 0) RemoveObject(defaultPlayer);
-
-    if (ImServer() || !IsNetworkOn()) {
-        ints.tick = 0;
-        if (ints.timeLimitTicks == 0) ints.timeLimitTicks = ints.timeLimitMinutes * 600;
-    }
-
-    const int team = GetLocalPlayerTeamNumber();
-    const Handle unit = SpawnPlayerUnit(team);
-    SetAsUser(unit, team);
-    AddPilotByHandle(unit);
+    ReadKillScoringSwitches(*this);
+    RemoveDefaultPlayer();
+    StartClockAndLocalPlayer(*this);
 }
 
 // The map holds several keshmas; one draw picks the first, second or third place for the one

@@ -83,7 +83,8 @@ bool Mission4::IsExposedToWorm(Handle h)
 {
     SandZone zones[kRockZones];
     for (int k = 1; k <= kRockZones; ++k) {
-        const Handle shelter = k <= kLastAlly ? handles.teamMcv[k] : handles.refinery[k - kLastAlly];
+        const Handle shelter =
+            k <= kLastAlly ? handles.teamMcv[k] : handles.refinery[k - kLastAlly];
         zones[k - 1] = SandZone{k, ints.rockZoneRadius[k], shelter};
     }
     return IsExposedOnOpenSand(h, zones, kRockZones);

@@ -132,7 +132,8 @@ TEST_F(Mission4Objectives, WithAllAlliedMcvsTheApcTakesADrawnOneButALabelledMech
     RunUpTo(IntField(M4_INT(nextWaveTick)) - 1);
     standin::QueueRandom({0.5f});
     std::vector<std::string> lines = RunOne();
-    EXPECT_TRUE(InOrder(lines, {"GetRandomFloat(2.9)", "Attack(" + H4(apc) + ", " + H4(mcv3) + ", 1)",
+    EXPECT_TRUE(InOrder(lines, {"GetRandomFloat(2.9)",
+                                "Attack(" + H4(apc) + ", " + H4(mcv3) + ", 1)",
                                 "AddToMessagesBox2(\"CarryAll attack: 3\", 0xFF31B9C3)",
                                 "Follow(" + H4(second) + ", " + H4(apc) + ", 1)"}));
 
@@ -259,7 +260,8 @@ TEST_F(Mission4Objectives, LateApcsComeWithEveryWaveAfterTick72000)
         for (const char* start : {"stank1", "stank2", "loadspice", "palace7"}) {
             const std::string build = "BuildObject(\"avapc\", 6, \"" + std::string(start) + "\")";
             expected.push_back(build);
-            expected.push_back("Attack(" + H4(AnsweredHandle(lines, build)) + ", " + palace + ", 1)");
+            const Handle apc = AnsweredHandle(lines, build);
+            expected.push_back("Attack(" + H4(apc) + ", " + palace + ", 1)");
         }
         EXPECT_TRUE(InOrder(lines, expected));
         EXPECT_EQ(apcs.size(), 4u);

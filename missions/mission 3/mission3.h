@@ -284,11 +284,7 @@ public:
 
     // The day-to-night sky.
     void UpdateSky();
-private:
-public:
 
     // The maul.
     void UpdateMaul();
-private:
-public:
 };

@@ -30,20 +30,10 @@ protected:
     int PanelInt(const std::string& variable) { return standin::World().ifaceInts[variable]; }
     int& Spice(int team) { return standin::World().teams[team].spice; }
 
-    // Saves, lets the test change the saved int and handle blocks, and loads the result; the
-    // world's objects are renumbered by the load (see Now).
+    // Changes the saved blocks through a save and a load, which renumbers the world (see Now).
     void Edit(const std::function<void(std::vector<int>& ints, std::vector<int>& handles)>& edit)
     {
-        standin::SavedGame game = mission().Library().Save(false);
-        const std::size_t count = std::size_t(game.records.at(0).AsInts().at(0));
-        standin::SaveRecord& handleRecord = game.records.at(count + 3);
-        standin::SaveRecord& intRecord = game.records.at(count + 4);
-        std::vector<int> handles = handleRecord.AsInts();
-        std::vector<int> ints = intRecord.AsInts();
-        edit(ints, handles);
-        handleRecord = standin::SaveRecord::Ints(handles);
-        intRecord = standin::SaveRecord::Ints(ints);
-        mission().Library().Load(game);
+        LoadEdited(mission(), edit);
         ++loads_;
         mission().ClearCalls();
     }
@@ -339,6 +329,20 @@ TEST_F(Mission4Allies, CorvaneEscortsFollowTheFirstLeaderThatStands)
     calls = Pass();
     EXPECT_TRUE(InOrder(calls, {"Follow(" + H4(trike) + ", " + H4(sonic1) + ", 1)",
                                 "Follow(" + H4(trike) + ", " + H4(sonic2) + ", 1)"}));
+}
+
+TEST_F(Mission4Allies, ASavedLegOutsideTheFourSitesDoesNothing)
+{
+    const Handle freighter = New("hvdrav", 1, Offset("carry1", 500.0f));
+    New("carry2", 1);
+    Edit([](std::vector<int>& ints, std::vector<int>&) {
+        ints.at(std::size_t(M4_INT(freighterLeg))) = 7;
+    });
+    const std::vector<std::string> calls = Pass();
+    EXPECT_TRUE(LinesWith(calls, "DistanceToPathPoint(" + H4(Now(freighter))).empty());
+    EXPECT_TRUE(LinesWith(calls, "Goto(" + H4(Now(freighter))).empty());
+    EXPECT_EQ(IntField(M4_INT(freighterJob)), 2);
+    EXPECT_EQ(IntField(M4_INT(freighterLeg)), 7);
 }
 
 TEST_F(Mission4Allies, TheShieldFallsWithTheRadar)

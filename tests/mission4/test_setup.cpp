@@ -131,6 +131,30 @@ TEST_F(Mission4Setup, TheMaulTurnServesEachMaulInTurn)
     }
 }
 
+TEST_F(Mission4Setup, ASavedMaulTurnOutsideTheFourMaulsStartsAgainAtTheFirst)
+{
+    MissionHarness& m = StartAndSetUp();
+    RunUpTo(5);
+    LoadEdited(m, [](std::vector<int>& ints, std::vector<int>&) {
+        ints.at(std::size_t(M4_INT(maulTurn))) = 9;
+    });
+    RunUpTo(11);  // the call at 10 serves maul 1
+    EXPECT_EQ(IntField(M4_INT(maulTurn)), 2);
+}
+
+TEST_F(Mission4Setup, ASavedDifficultyBelowOneTimesTheWavesAsTheMiddleOne)
+{
+    MissionHarness& m = StartAndSetUp();
+    LoadEdited(m, [&](std::vector<int>& ints, std::vector<int>&) {
+        ints.at(std::size_t(M4_INT(aiLevel))) = 0;
+        ints.at(std::size_t(M4_INT(nextWaveTick))) = Clock() + 1;
+    });
+    const int due = IntField(M4_INT(nextWaveTick));
+    RunUpTo(due);
+    EXPECT_EQ(IntField(M4_INT(waveInterval)), 6000 / 3 - 100);
+    EXPECT_EQ(IntField(M4_INT(nextWaveTick)), due + 1900);
+}
+
 struct WaveCase {
     int level;
     int players;

@@ -52,6 +52,22 @@ const Snapshot& MissionHarness::Snap()
     return last_;
 }
 
+void LoadEdited(MissionHarness& mission,
+                const std::function<void(std::vector<int>& ints, std::vector<int>& handles)>& edit)
+{
+    standin::SavedGame game = mission.Library().Save(false);
+    DecodeSnapshot(game.records);  // checks the shape
+    const std::size_t count = std::size_t(game.records[0].AsInts()[0]);
+    SaveRecord& handleRecord = game.records[count + 3];
+    SaveRecord& intRecord = game.records[count + 4];
+    std::vector<int> handles = handleRecord.AsInts();
+    std::vector<int> ints = intRecord.AsInts();
+    edit(ints, handles);
+    handleRecord = SaveRecord::Ints(handles);
+    intRecord = SaveRecord::Ints(ints);
+    mission.Library().Load(game);
+}
+
 std::vector<std::string> MissionHarness::Calls() const
 {
     const std::vector<std::string>& journal = standin::Journal();

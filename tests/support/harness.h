@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -81,6 +82,12 @@ struct MapPoint {
 
 // Point 0 of the named path of a map; throws std::out_of_range naming `map` when it has none.
 Vector PointOnMap(const std::vector<MapPoint>& paths, const std::string& path, const char* map);
+
+// Saves the mission, lets `edit` change the saved int and handle blocks, and loads the result:
+// the way to give a mission a state its own play would not reach. The load renumbers the world's
+// objects (standin::kLoadStride).
+void LoadEdited(MissionHarness& mission,
+                const std::function<void(std::vector<int>& ints, std::vector<int>& handles)>& edit);
 
 // The lines of `lines` that contain `text`, in order.
 std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const std::string& text);

@@ -2,8 +2,6 @@
 // outpost, the keshmas, the open sand of the worm's zone and the storm's loop.
 #include "mission3_map.h"
 
-#include <stdexcept>
-
 namespace qvtest {
 
 const std::vector<MapPoint>& Mission3Paths()
@@ -40,10 +38,7 @@ const std::vector<MapPoint>& Mission3Paths()
 
 Vector Mission3Point(const std::string& path)
 {
-    for (const MapPoint& point : Mission3Paths()) {
-        if (path == point.path) return point.where;
-    }
-    throw std::out_of_range("the mission-3 map has no path " + path);
+    return PointOnMap(Mission3Paths(), path, "mission-3");
 }
 
 const std::vector<Vector>& Mission3Keshmas()

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "harness.h"
-#include "mission1_map.h"
 #include "mission3.h"
 
 // Block indices of mission 3's fields, for the harness: Int(M3_INT(nextWaveTick)),

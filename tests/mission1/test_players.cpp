@@ -1,6 +1,5 @@
 // test_players.cpp -- mission 1's player units: spawns by team, team games with a commander,
 // the starting roster, respawn drops and the "Distance away" text, and the reserve running out.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,14 +9,6 @@ namespace qvtest {
 namespace {
 
 std::string H(Handle h) { return "#" + std::to_string(h); }
-
-// A float as the journal prints it.
-std::string G(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", double(value));
-    return text;
-}
 
 class Mission1Players : public Mission1Test {
 protected:
@@ -86,7 +77,7 @@ TEST_P(Mission1RespawnDrops, DropFromAHeightByDistanceAndReportIt)
 
     const std::vector<std::string> calls = m.Calls();
     const std::string build = "BuildObject(\"svgrunt\", 1, (10, " +
-                              G(5.0f + c.height) + ", 20))";
+                              JournalFloat(5.0f + c.height) + ", 20))";
     EXPECT_TRUE(InOrder(calls, {"GetPosition2(", "GetPositionNear((600, 0, 500), 15, 20)", build,
                                 "SetAsUser(", "AddPilotByHandle(", "SetRandomHeadingAngle(",
                                 "IFace_SetInteger(\"Tlv.count\", " + std::to_string(reserve - 1) + ")"}));

@@ -1,7 +1,6 @@
 // test_players.cpp -- mission 4's player units: trikes and team 1's pruvek at the spawn terminal
 // or the palace, the spawn panels, the allied panel reset, and infantry respawns dropped near
 // the team's spawn point.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,14 +8,6 @@
 
 namespace qvtest {
 namespace {
-
-// A float as the journal prints it.
-std::string G(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", double(value));
-    return text;
-}
 
 class Mission4Players : public Mission4Test {
 protected:
@@ -131,7 +122,7 @@ TEST_P(Mission4Respawns, ARespawnComesDownNearItsSpawnPointWithNoMessage)
 
     const std::vector<std::string> calls = m.Calls();
     const std::string build = "BuildObject(\"" + std::string(c.odf) + "\", " + std::to_string(c.team) +
-                              ", (160, " + G(5.0f + c.height) + ", 20))";
+                              ", (160, " + JournalFloat(5.0f + c.height) + ", 20))";
     EXPECT_TRUE(InOrder(calls, {"GetPosition2(", "GetPositionNear((150, 0, 0), 15, 20)", build,
                                 "SetAsUser(", "AddPilotByHandle(", "SetRandomHeadingAngle("}));
     EXPECT_TRUE(LinesWith(calls, "Distance away").empty());

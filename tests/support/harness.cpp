@@ -2,6 +2,7 @@
 // without them.
 #include "harness.h"
 
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -50,6 +51,13 @@ const Snapshot& MissionHarness::Snap()
     hidden_.emplace_back(first, standin::Journal().size());
     last_ = DecodeSnapshot(game.records);
     return last_;
+}
+
+std::string JournalFloat(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(value));
+    return text;
 }
 
 void LoadEdited(MissionHarness& mission,

@@ -89,6 +89,9 @@ Vector PointOnMap(const std::vector<MapPoint>& paths, const std::string& path, c
 void LoadEdited(MissionHarness& mission,
                 const std::function<void(std::vector<int>& ints, std::vector<int>& handles)>& edit);
 
+// A float as the journal prints it.
+std::string JournalFloat(float value);
+
 // The lines of `lines` that contain `text`, in order.
 std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const std::string& text);
 

@@ -28,19 +28,6 @@ class Mission4Objectives : public Mission4Test {
 protected:
     // The call that launches the next wave, alone.
     std::vector<std::string> RunNextWave() { return RunTick(IntField(M4_INT(nextWaveTick)) - 1); }
-
-    // Changes an int field through a saved game loaded back; handles are renumbered by the load.
-    void SetIntFields(const std::vector<std::pair<int, int>>& values)
-    {
-        standin::SavedGame game = mission().Library().Save();
-        standin::SaveRecord& ints = game.records.back();
-        std::vector<int> block = ints.AsInts();
-        ASSERT_EQ(block.size(), 75u);
-        for (const auto& [index, value] : values) block[std::size_t(index)] = value;
-        ints = standin::SaveRecord::Ints(block);
-        const standin::LoadResult loaded = mission().Library().Load(game);
-        ASSERT_TRUE(loaded.loadState);
-    }
 };
 
 TEST_F(Mission4Objectives, EndingsByPalace)
@@ -247,7 +234,10 @@ TEST_F(Mission4Objectives, LateApcsComeWithEveryWaveAfterTick72000)
         SCOPED_TRACE("wave at " + std::to_string(c.waveTick));
         Restart();
         StartAndSetUp();
-        SetIntFields({{M4_INT(tick), c.waveTick - 1}, {M4_INT(nextWaveTick), c.waveTick}});
+        LoadEdited(mission(), [&](std::vector<int>& ints, std::vector<int>&) {
+            ints[M4_INT(tick)] = c.waveTick - 1;
+            ints[M4_INT(nextWaveTick)] = c.waveTick;
+        });
         const std::vector<std::string> lines = RunOne();
         ASSERT_EQ(IntField(M4_INT(tick)), c.waveTick);
         const std::vector<std::string> apcs = LinesWith(lines, "BuildObject(\"avapc\", 6, ");

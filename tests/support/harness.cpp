@@ -108,6 +108,19 @@ Vector PointOnMap(const std::vector<MapPoint>& paths, const std::string& path, c
     throw std::out_of_range(std::string("the ") + map + " map has no path " + path);
 }
 
+void LaySoloSession()
+{
+    standin::WorldState& world = standin::World();
+    world.intVars["network.session.ivar21"] = 3;
+    world.intVars["network.session.ivar14"] = 0;
+    world.intVars["network.session.ivar15"] = 0;
+    world.teams[1].playerName = "Player1";
+    world.players = 1;
+    world.localTeam = 1;
+    world.networkOn = false;
+    world.server = false;
+}
+
 std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const std::string& text)
 {
     std::vector<std::string> found;

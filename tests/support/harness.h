@@ -92,6 +92,10 @@ void LoadEdited(MissionHarness& mission,
 // A float as the journal prints it.
 std::string JournalFloat(float value);
 
+// The session every mission map starts from: difficulty 3 and no scoring switches; one named
+// player on team 1, the local team, offline.
+void LaySoloSession();
+
 // The lines of `lines` that contain `text`, in order.
 std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const std::string& text);
 

@@ -48,20 +48,13 @@ void LayMission1Map()
             standin::SetPath(point.path, {point.where});
         }
     }
+    LaySoloSession();
     standin::WorldState& world = standin::World();
-    world.intVars["network.session.ivar21"] = 3;
-    world.intVars["network.session.ivar14"] = 0;
-    world.intVars["network.session.ivar15"] = 0;
     world.intVars["network.session.ivar7"] = 0;
     for (int team = 1; team <= 5; ++team) world.teams[team].race = 's';
     world.teams[6].race = 'o';
     world.teams[7].race = 'o';
     world.teams[11].race = 'h';
-    world.teams[1].playerName = "Player1";
-    world.players = 1;
-    world.localTeam = 1;
-    world.networkOn = false;
-    world.server = false;
 }
 
 }  // namespace qvtest

@@ -38,17 +38,10 @@ Vector Mission4Point(const std::string& path)
 void LayMission4Map()
 {
     for (const MapPoint& point : Mission4Paths()) standin::SetPath(point.path, {point.where});
+    LaySoloSession();
     standin::WorldState& world = standin::World();
-    world.intVars["network.session.ivar21"] = 3;
-    world.intVars["network.session.ivar14"] = 0;
-    world.intVars["network.session.ivar15"] = 0;
     for (int team = 1; team <= 5; ++team) world.teams[team].race = 'h';
     for (int team = 6; team <= 9; ++team) world.teams[team].race = 'a';
-    world.teams[1].playerName = "Player1";
-    world.players = 1;
-    world.localTeam = 1;
-    world.networkOn = false;
-    world.server = false;
 }
 
 }  // namespace qvtest

@@ -104,9 +104,10 @@ void Mission4::OnTick()
 // A bloom at point 0 of a rock zone drawn from 1 to 7, named in the message box.
 Handle Mission4::BuildSpiceBloom()
 {
-    const int zone = TruncateToInt(GetRandomFloat(7.0f)) + 1;
+    // Added in a wider type: the host's draw may truncate to the top of the int range.
+    const long long zone = TruncateToInt(GetRandomFloat(7.0f)) + 1LL;
     char path[16] = {};
-    FormatText(path, "rock%i", zone);
+    FormatText(path, "rock%lld", zone);
     const Handle bloom = BuildObject("sp_dravmet", 0, path);
     AddToMessagesBox(path);
     return bloom;

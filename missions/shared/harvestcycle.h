@@ -2,6 +2,7 @@
 // the replacement of a slot's missing unit that starts it.
 #pragma once
 
+#include "dllbase.h"
 #include "host.h"
 #include "rebuild.h"
 

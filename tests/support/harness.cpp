@@ -60,20 +60,39 @@ std::string JournalFloat(float value)
     return text;
 }
 
-void LoadEdited(MissionHarness& mission,
-                const std::function<void(std::vector<int>& ints, std::vector<int>& handles)>& edit)
+namespace {
+// Saves the mission, hands `edit` the records and the roster's length, and loads the result.
+void LoadEditedRecords(MissionHarness& mission,
+                       const std::function<void(std::vector<SaveRecord>& records, std::size_t roster)>& edit)
 {
     standin::SavedGame game = mission.Library().Save(false);
     DecodeSnapshot(game.records);  // checks the shape
-    const std::size_t count = std::size_t(game.records[0].AsInts()[0]);
-    SaveRecord& handleRecord = game.records[count + 3];
-    SaveRecord& intRecord = game.records[count + 4];
-    std::vector<int> handles = handleRecord.AsInts();
-    std::vector<int> ints = intRecord.AsInts();
-    edit(ints, handles);
-    handleRecord = SaveRecord::Ints(handles);
-    intRecord = SaveRecord::Ints(ints);
+    edit(game.records, std::size_t(game.records[0].AsInts()[0]));
     mission.Library().Load(game);
+}
+}  // namespace
+
+void LoadEdited(MissionHarness& mission,
+                const std::function<void(std::vector<int>& ints, std::vector<int>& handles)>& edit)
+{
+    LoadEditedRecords(mission, [&](std::vector<SaveRecord>& records, std::size_t roster) {
+        SaveRecord& handleRecord = records[roster + 3];
+        SaveRecord& intRecord = records[roster + 4];
+        std::vector<int> handles = handleRecord.AsInts();
+        std::vector<int> ints = intRecord.AsInts();
+        edit(ints, handles);
+        handleRecord = SaveRecord::Ints(handles);
+        intRecord = SaveRecord::Ints(ints);
+    });
+}
+
+void LoadEditedFloats(MissionHarness& mission, const std::function<void(std::vector<float>& floats)>& edit)
+{
+    LoadEditedRecords(mission, [&](std::vector<SaveRecord>& records, std::size_t roster) {
+        std::vector<float> floats = records[roster + 2].AsFloats();
+        edit(floats);
+        records[roster + 2] = SaveRecord::Floats(floats);
+    });
 }
 
 std::vector<std::string> MissionHarness::Calls() const

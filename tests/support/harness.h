@@ -88,6 +88,8 @@ Vector PointOnMap(const std::vector<MapPoint>& paths, const std::string& path, c
 // objects (standin::kLoadStride).
 void LoadEdited(MissionHarness& mission,
                 const std::function<void(std::vector<int>& ints, std::vector<int>& handles)>& edit);
+// The same for the saved float block.
+void LoadEditedFloats(MissionHarness& mission, const std::function<void(std::vector<float>& floats)>& edit);
 
 // A float as the journal prints it.
 std::string JournalFloat(float value);

@@ -66,39 +66,21 @@ protected:
     // every object; returns h's number after the load.
     Handle WithHandleField(int index, Handle h)
     {
-        EditSaved(kHandleRecord, [&](standin::SaveRecord& record) {
-            std::vector<int> values = record.AsInts();
-            values.at(std::size_t(index)) = h;
-            record = standin::SaveRecord::Ints(values);
+        LoadEdited(*mission_, [&](std::vector<int>&, std::vector<int>& handles) {
+            handles.at(std::size_t(index)) = h;
         });
+        mission_->ClearCalls();
         return mission_->HandleAt(index);
     }
 
     // The same for the float field at `index`.
     void WithFloatField(int index, float value)
     {
-        EditSaved(kFloatRecord, [&](standin::SaveRecord& record) {
-            std::vector<float> values = record.AsFloats();
-            values.at(std::size_t(index)) = value;
-            record = standin::SaveRecord::Floats(values);
-        });
-    }
-
-private:
-    // The blocks' records follow the roster's: bools, floats, handles, ints.
-    static constexpr std::size_t kFloatRecord = 2;
-    static constexpr std::size_t kHandleRecord = 3;
-
-    template <class Edit>
-    void EditSaved(std::size_t block, Edit edit)
-    {
-        standin::SavedGame game = mission_->Library().Save();
-        const std::size_t roster = std::size_t(game.records.at(0).AsInts().at(0));
-        edit(game.records.at(roster + block));
-        mission_->Library().Load(game);
+        LoadEditedFloats(*mission_, [&](std::vector<float>& floats) { floats.at(std::size_t(index)) = value; });
         mission_->ClearCalls();
     }
 
+private:
     std::unique_ptr<MissionHarness> mission_;
 };
 #endif

@@ -81,10 +81,11 @@ void Mission4::RaidWithApc()
 }
 
 // "assault<n>" with n drawn from 1 to 3, shown to the players. A draw of the range itself would
-// name "assault4", which is the map's to hold.
+// name "assault4", which is the map's to hold. The 1 is added in double precision, where the sum
+// is exact: in float a draw just below 1 would round up to 2.
 void Mission4::DrawAssaultPath(char (&path)[24])
 {
-    FormatText(path, "assault%i", TruncateToInt(GetRandomFloat(3.0f) + 1.0f));
+    FormatText(path, "assault%i", TruncateToInt(double(GetRandomFloat(3.0f)) + 1.0));
     ShowMessage(kMessages, path);
 }
 

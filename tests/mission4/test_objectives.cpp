@@ -1,5 +1,6 @@
 // test_objectives.cpp -- mission 4's endings with the two palaces, and the Corvane attack waves:
 // the raid APC's target, the assault paths, the palace tanks, the enemy maul, the late APCs.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,19 @@ TEST_F(Mission4Objectives, FirstWaveSendsTeamSixAlongTwoDrawnAssaultPaths)
         EXPECT_EQ(LinesWith(lines, ", \"assault1\", 1)").size(), c.buildsTank ? 3u : 2u);
         EXPECT_EQ(LinesWith(lines, ", \"assault3\", 1)").size(), 2u);
     }
+}
+
+TEST_F(Mission4Objectives, AssaultDrawJustBelowOneStaysOnTheFirstPath)
+{
+    // Four blooms at set-up, then the two paths of the first wave: the largest float below 1
+    // plus 1 is below 2, so the first path is "assault1".
+    standin::Script("GetRandomFloat", {0.0, 0.0, 0.0, 0.0, double(std::nextafter(1.0f, 0.0f)),
+                                       2.5});
+    StartAndSetUp();
+    const std::vector<std::string> lines = mission().Calls();
+    EXPECT_TRUE(InOrder(lines, {"AddToMessagesBox2(\"assault1\", 0xFF31B9C3)",
+                                "AddToMessagesBox2(\"assault3\", 0xFF31B9C3)"}));
+    EXPECT_TRUE(LinesWith(lines, "\"assault2\"").empty());
 }
 
 TEST_F(Mission4Objectives, PalaceTanksAreRebuiltWhileTheCorvaneYardStands)

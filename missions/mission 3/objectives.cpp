@@ -124,7 +124,8 @@ void Mission3::ServiceEnemyBase()
     if (!IsAround(truck)) return;
     for (const ServiceCall& call : kServiceRound) {
         const Handle o = GetObjectByTeamSlot(6, call.slot);
-        if (GetHealth(o) >= call.health) continue;
+        // Only a health the host reports below the bound calls for service.
+        if (!(GetHealth(o) < call.health)) continue;
         if (call.whenIdle && static_cast<int>(GetCurrentCommand(truck)) != 0) continue;
         Service(truck, o, 1);
     }

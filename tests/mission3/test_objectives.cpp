@@ -1,5 +1,6 @@
 // test_objectives.cpp -- mission 3's radar phase and the MCV's arrival, the MCV's deployment,
 // the service truck, the panel by phase, the fugitives and the win, and the attack waves.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -224,7 +225,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Mission3Service,
                                            ServiceCase{1, 0.79f, 5, false},  // busy
                                            ServiceCase{2, 0.61f, 0, false},
                                            ServiceCase{5, 0.59f, 0, true},
-                                           ServiceCase{4, 0.1f, 0, false}));  // not in the round
+                                           ServiceCase{4, 0.1f, 0, false},  // not in the round
+                                           // a health the host cannot state is no damage
+                                           ServiceCase{3, std::numeric_limits<float>::quiet_NaN(),
+                                                       0, false}));
 
 TEST_F(Mission3Objectives, WavesRefillOneKeshmaGuardEachAndHitTheStandingYards)
 {

@@ -51,24 +51,26 @@ void EnsureActiveMission()
 MISSION_ENTRY_TABLE(QV_FORWARD_TO_SLOT)
 #undef QV_FORWARD_TO_SLOT
 
-// Frees every mission object still held when the library is unloaded, each exactly once.
+// Frees the mission objects still held when the library is unloaded.
 struct MissionReaper {
-    ~MissionReaper()
-    {
-        MissionBase* held[kWorldCount + 1] = {g_activeMission, g_worldMissions[0],
-                                              g_worldMissions[1], g_worldMissions[2]};
-        for (int k = 0; k <= kWorldCount; ++k) {
-            for (int j = 0; j < k && held[k] != nullptr; ++j) {
-                if (held[j] == held[k]) held[k] = nullptr;
-            }
-            delete held[k];
-        }
-        g_activeMission = nullptr;
-        for (MissionBase*& parked : g_worldMissions) parked = nullptr;
-    }
+    ~MissionReaper() { ReleaseMissionObjects(); }
 } g_missionReaper;
 
 }  // namespace
+
+void ReleaseMissionObjects()
+{
+    MissionBase* held[kWorldCount + 1] = {g_activeMission, g_worldMissions[0], g_worldMissions[1],
+                                          g_worldMissions[2]};
+    for (int k = 0; k <= kWorldCount; ++k) {
+        for (int j = 0; j < k && held[k] != nullptr; ++j) {
+            if (held[j] == held[k]) held[k] = nullptr;
+        }
+        delete held[k];
+    }
+    g_activeMission = nullptr;
+    for (MissionBase*& parked : g_worldMissions) parked = nullptr;
+}
 
 AssertionHandler SetAssertionHandler(AssertionHandler handler)
 {

@@ -29,6 +29,10 @@ extern MissionBase* g_activeMission;
 extern int g_activeWorld;
 extern MissionBase* g_worldMissions[kWorldCount];
 
+// Frees the active object and every parked one, each once, and empties the table; runs when
+// the library unloads.
+void ReleaseMissionObjects();
+
 // The entry points the export record holds beside the plain forwarders.
 void EndMission();
 void SwitchWorld(int world);

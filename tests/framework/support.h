@@ -105,15 +105,7 @@ protected:
     // What a freshly loaded library holds: no objects, zero globals.
     static void ResetLibraryGlobals()
     {
-        MissionBase* held[] = {g_activeMission, g_worldMissions[0], g_worldMissions[1],
-                               g_worldMissions[2]};
-        for (std::size_t k = 0; k < std::size(held); ++k) {
-            bool seen = false;
-            for (std::size_t j = 0; j < k; ++j) seen = seen || held[j] == held[k];
-            if (!seen) delete held[k];
-        }
-        g_activeMission = nullptr;
-        for (MissionBase*& parked : g_worldMissions) parked = nullptr;
+        ReleaseMissionObjects();
         g_activeWorld = 0;
         std::memset(g_startingRoster, 0, sizeof g_startingRoster);
         g_startingRosterCount = 0;

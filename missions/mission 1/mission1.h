@@ -159,17 +159,7 @@ public:
     // Player units: the shared skeleton with mission 1's differences. A first unit stands on
     // the ground at its spawn position; every measured respawn reports its distance.
     static constexpr PlayerUnitRules kPlayerUnits{false, 0.0f, 0.0f, true};
-    Handle SpawnPlayerUnit(int team);
-    void PrepareTeamSpawn(int team);
-    KillReply RespawnPlayerUnit(Handle victim, int team);
-    void ShowSpawnPanels(int team);
-    const char* PlayerUnitOdf(int team);
-    void OnPlayerUnitBuilt(Handle unit, int team);
-    SpawnCentre SpawnCentreFor(int team);
-    void BuildTeamStart(int team, char race, Vector centre);
-    const char* ChooseRespawn(int team, Vector& point);
-    void FinishRespawnDrop(Vector& drop, const char*& odf);
-    void OnRespawnUnitBuilt(Handle unit, int team);
+    QV_PLAYER_UNIT_HOOKS
     void RunOutOfReserve(Handle unit, int team);
 
     // Upkeep and the engineer's capture.

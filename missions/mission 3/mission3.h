@@ -234,17 +234,7 @@ public:
     // Player units: the shared skeleton with mission 3's differences. A first unit stands near
     // its ground point; respawns report no distance.
     static constexpr PlayerUnitRules kPlayerUnits{true, 10.0f, 15.0f, false};
-    Handle SpawnPlayerUnit(int team);
-    void PrepareTeamSpawn(int team);
-    KillReply RespawnPlayerUnit(Handle victim, int team);
-    void ShowSpawnPanels(int team);
-    const char* PlayerUnitOdf(int team);
-    void OnPlayerUnitBuilt(Handle unit, int team);
-    SpawnCentre SpawnCentreFor(int team);
-    void BuildTeamStart(int team, char race, Vector centre);
-    const char* ChooseRespawn(int team, Vector& point);
-    void FinishRespawnDrop(Vector& drop, const char*& odf);
-    void OnRespawnUnitBuilt(Handle unit, int team);
+    QV_PLAYER_UNIT_HOOKS
 
     // Harvest cycle and enemy squads.
     void RunPeriodicUpkeep();

@@ -215,17 +215,7 @@ public:
     // Player units: the shared skeleton with mission 4's differences. The spawn centre passes
     // from SpawnPlayerUnit to PrepareTeamSpawn through g_spawnPoint.
     static constexpr PlayerUnitRules kPlayerUnits{true, 50.0f, 150.0f, false};
-    Handle SpawnPlayerUnit(int team);
-    void PrepareTeamSpawn(int team);
-    KillReply RespawnPlayerUnit(Handle victim, int team);
-    void ShowSpawnPanels(int team);
-    const char* PlayerUnitOdf(int team);
-    void OnPlayerUnitBuilt(Handle unit, int team);
-    SpawnCentre SpawnCentreFor(int team);
-    void BuildTeamStart(int team, char race, Vector centre);
-    const char* ChooseRespawn(int team, Vector& point);
-    void FinishRespawnDrop(Vector& drop, const char*& odf);
-    void OnRespawnUnitBuilt(Handle unit, int team);
+    QV_PLAYER_UNIT_HOOKS
 
     // Harvest cycle, turret upkeep, allied MCVs and the enemy's defence.
     void RunPeriodicUpkeep();

@@ -21,6 +21,20 @@
 // and the blocks' fields tick, spawnTick[16], spawnpointSet[16] and spawnPos[16][3].
 // g_spawnPoint holds the position each operation works on; each sets it before reading it.
 
+// Declares, inside a mission class, the three framework hooks and the skeleton's hooks above.
+#define QV_PLAYER_UNIT_HOOKS                                   \
+    Handle SpawnPlayerUnit(int team);                          \
+    void PrepareTeamSpawn(int team);                           \
+    KillReply RespawnPlayerUnit(Handle victim, int team);      \
+    void ShowSpawnPanels(int team);                            \
+    const char* PlayerUnitOdf(int team);                       \
+    void OnPlayerUnitBuilt(Handle unit, int team);             \
+    SpawnCentre SpawnCentreFor(int team);                      \
+    void BuildTeamStart(int team, char race, Vector centre);   \
+    const char* ChooseRespawn(int team, Vector& point);        \
+    void FinishRespawnDrop(Vector& drop, const char*& odf);    \
+    void OnRespawnUnitBuilt(Handle unit, int team);
+
 struct PlayerUnitRules {
     bool spreadFirstUnit;          // a first unit stands near the ground point, not on it
     float spreadNearest;

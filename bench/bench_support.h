@@ -61,6 +61,25 @@ public:
 // fastest run, and the stand-in's cost at its lowest measurement.
 void RunHour(benchmark::State& state, HourSession& session);
 
+// What every hour does at its regular times, each choice left to the session: `offerPrey()` at
+// 1500 ticks past every 3000th, the unit `playerVictim()` names killed without a killer at every
+// 1800th tick, and otherwise at every 450th the unit `enemyVictim()` names killed by the local
+// team's player unit. A victim of 0 is no kill.
+template <class Prey, class PlayerVictim, class EnemyVictim>
+void ActRoutinely(standin::MissionLibrary& library, int tick, TickRecord& record, Prey offerPrey,
+                  PlayerVictim playerVictim, EnemyVictim enemyVictim);
+
+// The benchmark BM_<Session>: five runs of the hour of the HourSession class `Session`, and the
+// program's main.
+#define QV_HOUR_BENCHMARK(Session)                                                                 \
+    static void BM_##Session(benchmark::State& state)                                              \
+    {                                                                                              \
+        Session session;                                                                           \
+        bench::RunHour(state, session);                                                            \
+    }                                                                                              \
+    BENCHMARK(BM_##Session)->Unit(benchmark::kMillisecond)->Iterations(5);                         \
+    BENCHMARK_MAIN()
+
 // The world as the acts see it.
 Handle UnitOfTeam(TeamNumber team);    // the team's player unit, or 0
 Handle OldestOfTeam(TeamNumber team);  // the team's object with the lowest handle, or 0
@@ -82,5 +101,19 @@ void PlayHarvestHost(bool finishWork);
 
 // A player leaves the unit of `team` for `vehicle` (or back), as the host would record it.
 void BoardVehicle(TeamNumber team, Handle vehicle);
+
+template <class Prey, class PlayerVictim, class EnemyVictim>
+void ActRoutinely(standin::MissionLibrary& library, int tick, TickRecord& record, Prey offerPrey,
+                  PlayerVictim playerVictim, EnemyVictim enemyVictim)
+{
+    if (tick % 3000 == 1500) {
+        offerPrey();
+    } else if (tick > 0 && tick % 1800 == 0) {
+        if (const Handle unit = playerVictim()) Timed(record, [&] { library.Kill(unit, 0); });
+    } else if (tick > 0 && tick % 450 == 0) {
+        const Handle killer = UnitOfTeam(1);
+        if (const Handle enemy = enemyVictim()) Timed(record, [&] { library.Kill(enemy, killer); });
+    }
+}
 
 }  // namespace bench

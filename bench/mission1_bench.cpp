@@ -58,32 +58,22 @@ public:
         default:
             break;
         }
-        if (tick % 3000 == 1500) {
-            // Open sand far from the worm's old victim, with a tank next to it, a new spot each time.
-            const Vector spot{-2500.0f, 0.0f, 2500.0f - 200.0f * float(tick / 3000)};
-            bench::OfferPrey(library, record, "wormmove", spot, "ovtank", 7);
-        } else if (tick > 0 && tick % 1800 == 0) {
-            // Player units of teams 1 to 3 in turn.
-            if (const Handle unit = bench::UnitOfTeam(1 + (tick / 1800) % 3)) {
-                Timed(record, [&] { library.Kill(unit, 0); });
-            }
-        } else if (tick > 0 && tick % 450 == 0) {
-            const Handle killer = bench::UnitOfTeam(1);
-            if (const Handle quenar = bench::OldestOfTeam(7)) Timed(record, [&] { library.Kill(quenar, killer); });
-        }
+        bench::ActRoutinely(
+            library, tick, record,
+            [&] {
+                // Open sand far from the worm's old victim, with a tank next to it, a new spot
+                // each time.
+                const Vector spot{-2500.0f, 0.0f, 2500.0f - 200.0f * float(tick / 3000)};
+                bench::OfferPrey(library, record, "wormmove", spot, "ovtank", 7);
+            },
+            // Player units of teams 1 to 3 in turn; the oldest Quenar units of team 7.
+            [&] { return bench::UnitOfTeam(1 + (tick / 1800) % 3); }, [] { return bench::OldestOfTeam(7); });
     }
 
 private:
     Handle engineer_ = 0;
 };
 
-void BM_Mission1Hour(benchmark::State& state)
-{
-    Mission1Hour session;
-    bench::RunHour(state, session);
-}
-BENCHMARK(BM_Mission1Hour)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+QV_HOUR_BENCHMARK(Mission1Hour);

@@ -103,21 +103,19 @@ public:
         } else if (tick % 6000 == 4500) {
             bench::BoardVehicle(1, walker_);
         }
-        if (tick % 3000 == 1500) {
-            // Open sand near the zone's centre, a new spot each time.
-            const Vector spot{-600.0f + 40.0f * float(tick / 3000), 0.0f, 300.0f};
-            bench::OfferPrey(library, record, "wormmove2", spot, "hvtank", 1);
-        } else if (tick > 0 && tick % 1800 == 0) {
-            // Player units of teams 1, 3 and 4 in turn.
-            constexpr TeamNumber kPlayerTeams[] = {1, 3, 4};
-            if (const Handle unit = bench::UnitOfTeam(kPlayerTeams[(tick / 1800) % 3])) {
-                Timed(record, [&] { library.Kill(unit, 0); });
-            }
-        } else if (tick > 0 && tick % 450 == 0) {
-            if (const Handle corvane = bench::NewestOfTeam(6, "av")) {
-                Timed(record, [&] { library.Kill(corvane, player); });
-            }
-        }
+        bench::ActRoutinely(
+            library, tick, record,
+            [&] {
+                // Open sand near the zone's centre, a new spot each time.
+                const Vector spot{-600.0f + 40.0f * float(tick / 3000), 0.0f, 300.0f};
+                bench::OfferPrey(library, record, "wormmove2", spot, "hvtank", 1);
+            },
+            // Player units of teams 1, 3 and 4 in turn; team 6's newest units.
+            [&] {
+                constexpr TeamNumber kPlayerTeams[] = {1, 3, 4};
+                return bench::UnitOfTeam(kPlayerTeams[(tick / 1800) % 3]);
+            },
+            [] { return bench::NewestOfTeam(6, "av"); });
     }
 
 private:
@@ -125,13 +123,6 @@ private:
     Handle walker_ = 0;  // the player's unit while the player drives the maul
 };
 
-void BM_Mission3Hour(benchmark::State& state)
-{
-    Mission3Hour session;
-    bench::RunHour(state, session);
-}
-BENCHMARK(BM_Mission3Hour)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+QV_HOUR_BENCHMARK(Mission3Hour);

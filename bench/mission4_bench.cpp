@@ -142,24 +142,25 @@ public:
         } else if (tick % 6000 == 4700) {
             bench::BoardVehicle(1, walker_);
         }
-        if (tick % 3000 == 1500) {
-            const std::string zone = "rock" + std::to_string(1 + (tick / 3000) % 7);
-            bench::OfferPrey(library, record, "wormmove", Offset(zone.c_str(), 100.0f, 100.0f), "hvtank", 1);
-        } else if (tick > 0 && tick % 1800 == 0) {
-            if (const Handle unit = bench::UnitOfTeam((tick / 1800) % 2 == 0 ? 1 : 5)) {
-                Timed(record, [&] { library.Kill(unit, 0); });
-            }
-        } else if (tick > 0 && tick % 450 == 0) {
-            // Every other time team 7's newest APC or maul when it has one (never its spice
-            // carrier), else team 6's newest unit.
-            Handle corvane = 0;
-            if ((tick / 450) % 2 == 1) {
-                corvane = bench::NewestOfTeam(7, "avapc");
-                if (corvane == 0) corvane = bench::NewestOfTeam(7, "avmaul");
-            }
-            if (corvane == 0) corvane = bench::NewestOfTeam(6, "av");
-            if (corvane != 0) Timed(record, [&] { library.Kill(corvane, player); });
-        }
+        bench::ActRoutinely(
+            library, tick, record,
+            [&] {
+                // In every sand zone in turn.
+                const std::string zone = "rock" + std::to_string(1 + (tick / 3000) % 7);
+                bench::OfferPrey(library, record, "wormmove", Offset(zone.c_str(), 100.0f, 100.0f), "hvtank", 1);
+            },
+            // Player units of teams 1 and 5 in turn.
+            [&] { return bench::UnitOfTeam((tick / 1800) % 2 == 0 ? 1 : 5); },
+            [&] {
+                // Every other time team 7's newest APC or maul when it has one (never its spice
+                // carrier), else team 6's newest unit.
+                Handle corvane = 0;
+                if ((tick / 450) % 2 == 1) {
+                    corvane = bench::NewestOfTeam(7, "avapc");
+                    if (corvane == 0) corvane = bench::NewestOfTeam(7, "avmaul");
+                }
+                return corvane != 0 ? corvane : bench::NewestOfTeam(6, "av");
+            });
     }
 
 private:
@@ -169,13 +170,6 @@ private:
     Handle walker_ = 0;  // the player's unit while the player drives the maul
 };
 
-void BM_Mission4Hour(benchmark::State& state)
-{
-    Mission4Hour session;
-    bench::RunHour(state, session);
-}
-BENCHMARK(BM_Mission4Hour)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+QV_HOUR_BENCHMARK(Mission4Hour);

@@ -227,6 +227,7 @@ LoadResult MissionLibrary::Load(const SavedGame& game, bool noState)
     Runtime& rt = RT();
     rt.loadMap.clear();
     rt.world = Renumbered(game.world, ++rt.loadGeneration, rt.loadMap);
+    RenumberScriptedObjects(rt.loadGeneration);
     rt.reports.clear();
     rt.toRead = game.records;
     rt.readPos = 0;

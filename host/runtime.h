@@ -25,7 +25,7 @@ struct PendingReport {
 struct Runtime {
     WorldState world;
     std::vector<std::string> journal;
-    std::map<std::string, std::deque<double>> scripts;
+    std::map<std::string, std::deque<ScriptValue>> scripts;
     std::deque<float> randomFractions;
     MissionLibrary* library = nullptr;  // the library whose entry is running
     int depth = 0;                      // entries running, nested ones included
@@ -157,9 +157,15 @@ void Destroy(Handle h, bool killed);
 // A host float as an int, toward zero; NaN gives 0 and values beyond the int range clamp.
 int ToInt(float value);
 
+// The number a saved handle takes in load `generation`.
+Handle RenumberedHandle(Handle saved, int generation);
+
 // The saved world with every object renumbered for load `generation`; `map` receives each
 // saved handle's new number.
 WorldState Renumbered(const WorldState& saved, int generation, std::map<Handle, Handle>& map);
+
+// The pending scripted answers that name objects, renumbered for load `generation`.
+void RenumberScriptedObjects(int generation);
 
 // The seven HostServices functions at their words, the rest journaling "unused host service".
 HostServices MakeHostServices();

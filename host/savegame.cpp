@@ -75,12 +75,17 @@ std::vector<bool> SaveRecord::AsBools() const
 
 namespace detail {
 
+Handle RenumberedHandle(Handle saved, int generation)
+{
+    return saved % kLoadStride + generation * kLoadStride;
+}
+
 WorldState Renumbered(const WorldState& saved, int generation, std::map<Handle, Handle>& map)
 {
     WorldState world = saved;
     world.objects.clear();
     for (const auto& [old, object] : saved.objects) {
-        const Handle renumbered = old % kLoadStride + generation * kLoadStride;
+        const Handle renumbered = RenumberedHandle(old, generation);
         map[old] = renumbered;
         world.objects[renumbered] = object;
         world.objects[renumbered].handle = renumbered;
@@ -101,8 +106,20 @@ WorldState Renumbered(const WorldState& saved, int generation, std::map<Handle, 
     // Objects built after the load are numbered in the same generation, after the restored
     // ones, so searches in handle order break ties as in a run never saved; modulo the stride
     // they take the numbers of that run.
-    world.nextHandle = saved.nextHandle % kLoadStride + generation * kLoadStride;
+    world.nextHandle = RenumberedHandle(saved.nextHandle, generation);
     return world;
+}
+
+// An answer naming an object that is gone by the save is renumbered all the same: it names no
+// object after the load, as it named none before.
+void RenumberScriptedObjects(int generation)
+{
+    for (auto& [query, answers] : RT().scripts) {
+        for (ScriptValue& answer : answers) {
+            const Handle h = static_cast<Handle>(answer.value);
+            if (answer.object && h != 0) answer.value = RenumberedHandle(h, generation);
+        }
+    }
 }
 
 }  // namespace detail

@@ -139,11 +139,20 @@ std::string ClassLabelFor(const std::string& odf);
 // ---------------------------------------------------------------------------------------------
 // Scripted answers, consumed before the world's own answer.
 
-// One scripted number: a handle, int, float or bool (non-zero is true).
+// One scripted number: a handle, int, float or bool (non-zero is true). An answer made with
+// Object() names an object: a load renumbers it as it renumbers the objects, so it still names
+// that object when it is consumed after the load.
 struct ScriptValue {
     ScriptValue(double v) : value(v) {}
     ScriptValue(int v) : value(v) {}
+    static ScriptValue Object(Handle h)
+    {
+        ScriptValue answer(h);
+        answer.object = true;
+        return answer;
+    }
     double value;
+    bool object = false;
 };
 // The next answers of a query, by host function name; three numbers per answer for a Vector.
 void Script(const std::string& query, std::initializer_list<ScriptValue> answers);

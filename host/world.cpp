@@ -145,7 +145,7 @@ std::optional<double> Scripted(const char* query)
     if (found == scripts.end() || found->second.empty()) {
         return std::nullopt;
     }
-    const double value = found->second.front();
+    const double value = found->second.front().value;
     found->second.pop_front();
     return value;
 }
@@ -245,9 +245,7 @@ std::string ClassLabelFor(const std::string& odf)
 void Script(const std::string& query, std::initializer_list<ScriptValue> answers)
 {
     auto& queue = RT().scripts[query];
-    for (const ScriptValue& answer : answers) {
-        queue.push_back(answer.value);
-    }
+    queue.insert(queue.end(), answers.begin(), answers.end());
 }
 
 void QueueRandom(std::initializer_list<float> fractions)

@@ -68,8 +68,10 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const sim::Scenario scenario = ReadScenario(paths[0], paths.size() > 1 ? paths[1] : "");
+        // The library comes first: one that cannot be loaded is reported as such, with the
+        // loader's reason, before its built-in session is looked for or a scenario is read.
         sim::Session session(paths[0], std::cout, journal);
+        const sim::Scenario scenario = ReadScenario(paths[0], paths.size() > 1 ? paths[1] : "");
         session.Play(scenario);
         session.PrintSummary();
     } catch (const std::exception& error) {

@@ -42,11 +42,11 @@ Session::Session(const std::string& libraryPath, std::ostream& out, bool printJo
 {
     standin::Reset();
     library_ = std::make_unique<standin::MissionLibrary>(libraryPath_);
-    PrintJournal();
 }
 
 void Session::Play(const Scenario& scenario)
 {
+    PrintJournal();  // the binding's calls, held back until the scenario has been read
     scenario_ = &scenario;
     for (const Step& step : scenario.steps) {
         step_ = &step;
@@ -110,8 +110,10 @@ void Session::Execute(const Step& step)
     }
     case Op::Script:
         for (std::size_t i = 0; i < step.numbers.size(); ++i) {
-            const double value = step.answers[i].empty() ? step.numbers[i] : Resolve(step.answers[i], true);
-            standin::Script(step.name, {standin::ScriptValue(value)});
+            const standin::ScriptValue answer = step.answers[i].empty()
+                                                    ? standin::ScriptValue(step.numbers[i])
+                                                    : standin::ScriptValue::Object(Resolve(step.answers[i], true));
+            standin::Script(step.name, {answer});
         }
         break;
     case Op::Random:

@@ -16,7 +16,8 @@ namespace sim {
 class Session {
 public:
     // Starts a fresh stand-in world and opens the library through its export; throws
-    // std::runtime_error when it will not load.
+    // std::runtime_error with the loader's reason when it will not load. The calls of the
+    // binding are printed when the play begins.
     Session(const std::string& libraryPath, std::ostream& out, bool printJournal);
 
     // Plays the steps in order; a step that cannot run throws ScenarioError with its line.

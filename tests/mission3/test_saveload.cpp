@@ -112,6 +112,30 @@ TEST(Mission3AssaultLeaders, KeepTheOrderTheHostRestoredAfterALoad)
     EXPECT_TRUE(SameLines(Filtered(runs.neverSaved, false), Filtered(runs.loaded, false)));
 }
 
+// The assault path itself is not saved either: after a load it holds what the loaded library
+// last wrote. With the commander dead nothing draws it again, so a leader filed after the load
+// copies an empty path and keeps the order it came with, where a run never saved sends it on
+// "assault1".
+TEST(Mission3AssaultLeaders, FiledAfterALoadWithTheCommanderDeadCopyNoPath)
+{
+    const auto arrange = [](Session& s) {
+        s.RunTo(1);
+        s.Library().RemoveAsHost(s.Fields().handles[M3_HANDLE(enemyCommander)]);
+    };
+    const auto playOn = [](Session& s, int) {
+        s.Library().Kill(s.Fields().handles[M3_HANDLE(assaultLeaderB)], 0);
+        s.RunTo(2101);  // the wave at 1951 files its tank as the new leader; a pass at 2100
+    };
+    const ContinuityRuns runs = PlayBothWays(kMission3, arrange, 320, playOn);
+    EXPECT_FALSE(DecodeSnapshot(runs.game.records).bools[M3_BOOL(commanderAlive)]);
+    const Handle leader = AnsweredHandle(runs.loaded, "BuildObject(\"avmtanku\", 6, \"zk_harv\")");
+    ASSERT_NE(leader, 0);
+    const std::string patrol = "Patrol(#" + std::to_string(leader % standin::kLoadStride) + ", ";
+    EXPECT_EQ(LinesWith(runs.neverSaved, patrol + "\"assault1\", 1)").size(), 1u);
+    EXPECT_TRUE(LinesWith(runs.loaded, patrol).empty());
+    EXPECT_TRUE(SameLines(Filtered(runs.neverSaved, false), Filtered(runs.loaded, false)));
+}
+
 TEST_F(Mission3SaveLoad, SetUpGivesNoPatrolOnAnEmptyPath)
 {
     MissionHarness& m = Start();

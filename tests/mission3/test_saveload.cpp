@@ -106,7 +106,7 @@ TEST(Mission3AssaultLeaders, KeepTheOrderTheHostRestoredAfterALoad)
     const Handle leader = DecodeSnapshot(runs.game.records).handles[M3_HANDLE(assaultLeaderB)];
     ASSERT_NE(leader, 0);
     const std::string patrol = "Patrol(#" + std::to_string(leader) + ", ";
-    EXPECT_EQ(LinesWith(runs.neverSaved, patrol + "\"assault").size(), 1u);
+    EXPECT_EQ(LinesWith(runs.neverSaved, patrol + "\"assault1\", 1)").size(), 1u);
     EXPECT_TRUE(LinesWith(runs.loaded, patrol).empty());
     EXPECT_TRUE(LinesWith(runs.loaded, ", \"\", 1)").empty());
     EXPECT_TRUE(SameLines(Filtered(runs.neverSaved, false), Filtered(runs.loaded, false)));

@@ -101,11 +101,7 @@ void ExpectWormStrike(const SavePoint& point, const Snapshot& s, const standin::
 {
     EXPECT_EQ(s.ints[M1_INT(wormState) + 1], point.expected);
     EXPECT_TRUE(s.bools[M1_BOOL(wormActive)]);
-    const standin::ObjectState* strike = Standing(world, s.handles[M1_HANDLE(wormStrike) + 1]);
-    ASSERT_NE(strike, nullptr);
-    EXPECT_EQ(strike->odf, "worm4");
-    EXPECT_EQ(strike->placement.posit.x, kPreyGround.x);
-    EXPECT_EQ(strike->placement.posit.y, 7.0f);
+    EXPECT_TRUE(StrikeStandsAt(world, s.handles[M1_HANDLE(wormStrike) + 1], kPreyGround.x, 7.0f));
 }
 
 // The explosions still to come go off at the strike, not at the origin.
@@ -162,12 +158,7 @@ TEST_P(Mission1SaveLoad, PlaysOnAsARunThatWasNeverSaved)
     EXPECT_TRUE(LinesWith(runs.loaded, "BuildObject(\"sandexpl\", 15, (0, 0, 0))").empty());
     EXPECT_EQ(LinesWith(runs.loaded, "GetRandomFloat(4.9) -> 4.851").size(), 1u) << "the scripted wave draw";
     EXPECT_TRUE(SameLines(runs.neverSaved, runs.loaded));
-
-    // Both runs end the stretch with the same fields.
-    EXPECT_EQ(runs.loadedEnd.ints, runs.neverSavedEnd.ints);
-    EXPECT_EQ(runs.loadedEnd.bools, runs.neverSavedEnd.bools);
-    EXPECT_EQ(runs.loadedEnd.floats, runs.neverSavedEnd.floats);
-    EXPECT_EQ(runs.loadedEndHandles, runs.neverSavedEndHandles);
+    EXPECT_TRUE(SameFieldsAtTheEnd(runs));
 }
 
 INSTANTIATE_TEST_SUITE_P(AtTellingMoments, Mission1SaveLoad, ::testing::ValuesIn(kSavePoints),

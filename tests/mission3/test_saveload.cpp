@@ -289,11 +289,7 @@ void ExpectWormStrike(const SavePoint& point, const Snapshot& s, const standin::
 {
     EXPECT_EQ(s.ints[M3_INT(wormState) + 1], point.expected);
     EXPECT_TRUE(s.bools[M3_BOOL(wormActive)]);
-    const standin::ObjectState* strike = Standing(world, s.handles[M3_HANDLE(wormStrike) + 1]);
-    ASSERT_NE(strike, nullptr);
-    EXPECT_EQ(strike->odf, "worm4");
-    EXPECT_EQ(strike->placement.posit.x, kPreyGround.x);
-    EXPECT_EQ(strike->placement.posit.y, 7.0f);
+    EXPECT_TRUE(StrikeStandsAt(world, s.handles[M3_HANDLE(wormStrike) + 1], kPreyGround.x, 7.0f));
 }
 
 // expected 1: the evening (0 < phase < 10); 2: the night (phase below -3).
@@ -387,13 +383,7 @@ class Mission3Continuity : public ::testing::TestWithParam<SavePoint> {};
 TEST_P(Mission3Continuity, PlaysOnAsARunThatWasNeverSaved)
 {
     const SavePoint& point = GetParam();
-    const ContinuityRuns runs = PlayBothWays(
-        kMission3, [&point](Session& s) { point.arrange(s, point); }, point.saveTick, PlayOn);
-
-    const Snapshot atSave = DecodeSnapshot(runs.game.records);
-    ASSERT_EQ(atSave.ints[M3_INT(tick)], point.saveTick);
-    point.expectAtSave(point, atSave, runs.game.world);
-
+    const ContinuityRuns runs = PlayBothWaysAt(kMission3, point, PlayOn);
     EXPECT_FALSE(LinesWith(runs.loaded, point.afterLoad).empty()) << "not played after the load: " << point.afterLoad;
     EXPECT_FALSE(LinesWith(runs.loaded, kWin).empty());
     EXPECT_TRUE(LinesWith(runs.loaded, "BuildObject(\"sandexpl\", 15, (0, 0, 0))").empty());
@@ -402,11 +392,7 @@ TEST_P(Mission3Continuity, PlaysOnAsARunThatWasNeverSaved)
     EXPECT_TRUE(SameLines(Filtered(runs.neverSaved, false), Filtered(runs.loaded, false)));
     EXPECT_TRUE(LinesWith(runs.loaded, ", \"\", 1)").empty());
     EXPECT_TRUE(IsSubsequence(Filtered(runs.loaded, true), Filtered(runs.neverSaved, true)));
-
-    EXPECT_EQ(runs.loadedEnd.ints, runs.neverSavedEnd.ints);
-    EXPECT_EQ(runs.loadedEnd.bools, runs.neverSavedEnd.bools);
-    EXPECT_EQ(runs.loadedEnd.floats, runs.neverSavedEnd.floats);
-    EXPECT_EQ(runs.loadedEndHandles, runs.neverSavedEndHandles);
+    EXPECT_TRUE(SameFieldsAtTheEnd(runs));
 }
 
 INSTANTIATE_TEST_SUITE_P(AtTellingMoments, Mission3Continuity, ::testing::ValuesIn(kSavePoints),

@@ -198,11 +198,7 @@ void ExpectWormStrike(const SavePoint& point, const Snapshot& s, const standin::
 {
     EXPECT_EQ(s.ints[M4_INT(wormState) + 1], point.expected[0]);
     EXPECT_TRUE(s.bools[M4_BOOL(wormActive)]);
-    const standin::ObjectState* strike = Standing(world, s.handles[M4_HANDLE(wormStrike) + 1]);
-    ASSERT_NE(strike, nullptr);
-    EXPECT_EQ(strike->odf, "worm4");
-    EXPECT_EQ(strike->placement.posit.x, kPreyGround.x);
-    EXPECT_EQ(strike->placement.posit.y, 7.0f);
+    EXPECT_TRUE(StrikeStandsAt(world, s.handles[M4_HANDLE(wormStrike) + 1], kPreyGround.x, 7.0f));
 }
 
 constexpr const char* kWin = "IFace_Activate(\"win1\")";
@@ -281,23 +277,13 @@ class Mission4SaveLoad : public ::testing::TestWithParam<SavePoint> {};
 TEST_P(Mission4SaveLoad, PlaysOnAsARunThatWasNeverSaved)
 {
     const SavePoint& point = GetParam();
-    const ContinuityRuns runs = PlayBothWays(
-        kMission4, [&point](Session& s) { point.arrange(s, point); }, point.saveTick, PlayOn);
-
-    const Snapshot atSave = DecodeSnapshot(runs.game.records);
-    ASSERT_EQ(atSave.ints[M4_INT(tick)], point.saveTick);
-    point.expectAtSave(point, atSave, runs.game.world);
-
+    const ContinuityRuns runs = PlayBothWaysAt(kMission4, point, PlayOn);
     EXPECT_FALSE(LinesWith(runs.loaded, point.afterLoad).empty()) << "not played after the load: " << point.afterLoad;
     EXPECT_FALSE(LinesWith(runs.loaded, kWin).empty());
     EXPECT_FALSE(LinesWith(runs.loaded, "ConYard").empty());
     EXPECT_TRUE(LinesWith(runs.loaded, "BuildObject(\"sandexpl\", 15, (0, 0, 0))").empty());
     EXPECT_TRUE(SameLines(runs.neverSaved, runs.loaded));
-
-    EXPECT_EQ(runs.loadedEnd.ints, runs.neverSavedEnd.ints);
-    EXPECT_EQ(runs.loadedEnd.bools, runs.neverSavedEnd.bools);
-    EXPECT_EQ(runs.loadedEnd.floats, runs.neverSavedEnd.floats);
-    EXPECT_EQ(runs.loadedEndHandles, runs.neverSavedEndHandles);
+    EXPECT_TRUE(SameFieldsAtTheEnd(runs));
 }
 
 INSTANTIATE_TEST_SUITE_P(AtTellingMoments, Mission4SaveLoad, ::testing::ValuesIn(kSavePoints),

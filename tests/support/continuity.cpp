@@ -125,6 +125,30 @@ ContinuityRuns PlayBothWays(const ContinuityMission& mission,
     return runs;
 }
 
+::testing::AssertionResult SameFieldsAtTheEnd(const ContinuityRuns& runs)
+{
+    const auto differ = [](const char* block) {
+        return ::testing::AssertionFailure() << "the " << block << " differ at the end";
+    };
+    if (runs.loadedEnd.ints != runs.neverSavedEnd.ints) return differ("ints");
+    if (runs.loadedEnd.bools != runs.neverSavedEnd.bools) return differ("bools");
+    if (runs.loadedEnd.floats != runs.neverSavedEnd.floats) return differ("floats");
+    if (runs.loadedEndHandles != runs.neverSavedEndHandles) return differ("handles");
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult StrikeStandsAt(const standin::WorldState& world, Handle strike, float x, float floor)
+{
+    const standin::ObjectState* effect = Standing(world, strike);
+    if (effect == nullptr) return ::testing::AssertionFailure() << "no strike effect stands";
+    if (effect->odf != "worm4") return ::testing::AssertionFailure() << "the strike is a " << effect->odf;
+    if (effect->placement.posit.x != x || effect->placement.posit.y != floor) {
+        return ::testing::AssertionFailure() << "the strike stands at x " << effect->placement.posit.x
+                                             << ", y " << effect->placement.posit.y;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult SameLines(const std::vector<std::string>& neverSaved,
                                      const std::vector<std::string>& loaded)
 {

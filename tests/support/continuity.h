@@ -67,6 +67,28 @@ ContinuityRuns PlayBothWays(const ContinuityMission& mission,
                             const std::function<void(ContinuitySession&)>& arrange, int saveTick,
                             const std::function<void(ContinuitySession&, int from)>& playOn);
 
+// The same for a save point of a mission's table: `point.arrange(session, point)` leads up to
+// `point.saveTick`, and `point.expectAtSave(point, snapshot, world)` checks that the mission
+// really was in the intended state when it was saved.
+template <class Point>
+ContinuityRuns PlayBothWaysAt(const ContinuityMission& mission, const Point& point,
+                              const std::function<void(ContinuitySession&, int from)>& playOn)
+{
+    ContinuityRuns runs = PlayBothWays(
+        mission, [&point](ContinuitySession& s) { point.arrange(s, point); }, point.saveTick, playOn);
+    const Snapshot atSave = DecodeSnapshot(runs.game.records);
+    EXPECT_EQ(atSave.ints.at(std::size_t(mission.tickIndex)), point.saveTick);
+    point.expectAtSave(point, atSave, runs.game.world);
+    return runs;
+}
+
+// Passes when both runs end with the same fields, the handles compared as in the journals.
+::testing::AssertionResult SameFieldsAtTheEnd(const ContinuityRuns& runs);
+
+// Passes when the worm's strike effect stands at x and on the floor height of the world (set
+// apart from the victim's height), so the explosions still to come go off there.
+::testing::AssertionResult StrikeStandsAt(const standin::WorldState& world, Handle strike, float x, float floor);
+
 // Passes when both journals hold the same lines; the failure shows the first difference.
 ::testing::AssertionResult SameLines(const std::vector<std::string>& neverSaved,
                                      const std::vector<std::string>& loaded);

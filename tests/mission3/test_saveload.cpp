@@ -72,7 +72,7 @@ using Session = ContinuitySession;
 bool IsLeaderPatrol(const std::string& line)
 {
     static const std::regex patrol(R"(^Patrol\(#[0-9]+, "assault[0-9]", 1\)$)");
-    return std::regex_match(line, patrol);
+    return line.compare(0, 7, "Patrol(") == 0 && std::regex_match(line, patrol);
 }
 
 std::vector<std::string> Filtered(const std::vector<std::string>& lines, bool leaderPatrols)

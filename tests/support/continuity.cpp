@@ -3,7 +3,7 @@
 #include "continuity.h"
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
 
 namespace qvtest {
 
@@ -63,18 +63,21 @@ std::set<Handle> GoneBefore(const standin::WorldState& world)
 
 std::vector<std::string> WithGoneAsZero(const std::vector<std::string>& lines, const std::set<Handle>& gone)
 {
-    static const std::regex handle("#([0-9]{1,9})");
     std::vector<std::string> out;
     out.reserve(lines.size());
     for (const std::string& line : lines) {
         std::string text;
-        std::size_t last = 0;
-        for (auto m = std::sregex_iterator(line.begin(), line.end(), handle); m != std::sregex_iterator(); ++m) {
-            text.append(line, last, std::size_t(m->position()) - last);
-            text += gone.count(Handle(std::stol((*m)[1].str()))) != 0 ? "#0" : m->str();
-            last = std::size_t(m->position() + m->length());
+        text.reserve(line.size());
+        std::size_t copied = 0;
+        for (std::size_t at = line.find('#'); at != std::string::npos; at = line.find('#', at + 1)) {
+            std::size_t end = at + 1;
+            while (end < line.size() && end - at <= 9 && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+            if (end == at + 1 || gone.count(Handle(std::stol(line.substr(at + 1, end - at - 1)))) == 0) continue;
+            text.append(line, copied, at + 1 - copied);
+            text += '0';
+            copied = end;
         }
-        out.push_back(text + line.substr(last));
+        out.push_back(copied == 0 ? line : text.append(line, copied, std::string::npos));
     }
     return out;
 }

@@ -210,7 +210,7 @@ const SavePoint kSavePoints[] = {
     {"FreighterToTeam2", ArrangeFreighterJob, 250, ExpectFreighterLeg, {2, 2}, "AddTeamSpice(2, 800)"},
     {"FreighterToTeam3WithLoad", ArrangeFreighterJob, 250, ExpectFreighterLeg, {3, 3}, "AddTeamSpice(3, 800)"},
     {"FreighterToTeam4", ArrangeFreighterJob, 250, ExpectFreighterLeg, {4, 4}, "AddTeamSpice(4, 800)"},
-    {"MaulTurn", ArrangeMaulTurn, 25, ExpectMaulTurn, {3, 0}, "SetAnimation(#"},
+    {"MaulTurn", ArrangeMaulTurn, 25, ExpectMaulTurn, {3, 0}, "\"pellicort\", 0)"},
     {"BloomsStanding", ArrangeDriven, 3400, ExpectBlooms, {0, 0}, "AddToMessagesBox(\"removed spiceblow\")"},
     {"McvOffered", ArrangeMcvHandOver, 30, ExpectMcvHandOver, {1, 0}, "IFace_SetString(\"State.2\", \"ConYard\")"},
     {"McvOnItsWay", ArrangeMcvHandOver, 100, ExpectMcvHandOver, {2, 0}, "IFace_SetString(\"State.2\", \"ConYard\")"},

@@ -255,6 +255,15 @@ void ArrangeWormStrike(Session& s, const SavePoint& point)
     s.RunTo(point.saveTick);
 }
 
+// The radar falls before anyone targets it; the pass at 300 notes its loss, and from then on its
+// guards react around the second assault leader.
+void ArrangeRadarFallen(Session& s, const SavePoint& point)
+{
+    ArrangeOpening(s);
+    s.Library().RemoveAsHost(Field(s, M3_HANDLE(enemyRadar)));
+    RunDriving(s, point.saveTick);
+}
+
 // The commander is gone; the pass at 300 changes the plan and sends six APCs and six soldiers.
 void ArrangeCommanderEvent(Session& s, const SavePoint& point)
 {
@@ -273,6 +282,12 @@ void ExpectRadarPhase(const SavePoint&, const Snapshot& s, const standin::WorldS
 {
     EXPECT_NE(Standing(world, s.handles[M3_HANDLE(enemyRadar)]), nullptr);
     EXPECT_NE(Standing(world, s.handles[M3_HANDLE(radarGuardQuad)]), nullptr);
+    EXPECT_FALSE(s.bools[M3_BOOL(mcvPhase)]);
+}
+
+void ExpectRadarFallen(const SavePoint&, const Snapshot& s, const standin::WorldState&)
+{
+    EXPECT_FALSE(s.bools[M3_BOOL(radarAlive)]);
     EXPECT_FALSE(s.bools[M3_BOOL(mcvPhase)]);
 }
 
@@ -324,6 +339,7 @@ const SavePoint kSavePoints[] = {
     {"HarvestWorking", ArrangeDriven, 440, ExpectHarvestState, 4, "BuildObject(\"hvpick\", 1, "},
     {"HarvestPickedUp", ArrangeDriven, 500, ExpectHarvestState, 5, "SetScavengerCurScrap("},
     {"RadarPhase", ArrangeDriven, 200, ExpectRadarPhase, 0, "BuildObject(\"hvmcv\", 1, \"startf10\")"},
+    {"RadarFallen", ArrangeRadarFallen, 320, ExpectRadarFallen, 0, "IFace_SetString(\"status.2\", \"successful\")"},
     {"McvPhase", ArrangeMcvPhase, 150, ExpectMcvPhase, 0, "IFace_Deactivate(\"MCV\")"},
     {"WormSwallowed", ArrangeWormStrike, 6370, ExpectWormStrike, 2, kStrikeExplosion},
     {"WormExploding1", ArrangeWormStrike, 6410, ExpectWormStrike, 3, kStrikeExplosion},

@@ -137,6 +137,19 @@ void ArrangeMcvHandOver(Session& s, const SavePoint& point)
     RunDriving(s, point.saveTick);
 }
 
+// The same MCV brought to its site at 70 and told to deploy at 80: the pass at 122 stops it there
+// and gives the deploy order; it is still an MCV when the game is saved.
+void ArrangeMcvDeploying(Session& s, const SavePoint& point)
+{
+    ArrangeOpening(s);
+    s.Library().BuildAsHost("hvmcv4", 1, Offset("pal1", 300.0f));
+    RunDriving(s, 70);
+    standin::MoveTo(Field(s, M4_HANDLE(teamMcv) + 2), Offset("cony2", 30.0f));
+    RunDriving(s, 80);
+    s.Library().BuildAsHost("mcv2", 1, Offset("pal1", 0.0f, 100.0f));
+    RunDriving(s, point.saveTick);
+}
+
 // The worm window is open from 300; the worm, alone in sand zone 2 with a tank 20 from it, gives
 // its sign at 328 and strikes at 369, then one step every 41 ticks (states 3, 4, 5 from 410,
 // 451, 492).
@@ -182,7 +195,8 @@ void ExpectBlooms(const SavePoint&, const Snapshot& s, const standin::WorldState
     }
 }
 
-// expected[0] 1: the new MCV filed, not yet handed over; 2: handed to team 2 and on its way.
+// expected[0] 1: the new MCV filed, not yet handed over; 2: handed to team 2 and on its way, or
+// (expected[1] 1) stopped at its site with the deploy order given.
 void ExpectMcvHandOver(const SavePoint& point, const Snapshot& s, const standin::WorldState& world)
 {
     const Handle offered = s.handles[M4_HANDLE(teamMcv) + 1];
@@ -192,6 +206,8 @@ void ExpectMcvHandOver(const SavePoint& point, const Snapshot& s, const standin:
     EXPECT_EQ(mcv->odf, "hvmcv4");
     EXPECT_EQ(mcv->team, point.expected[0] == 1 ? 1 : 2);
     EXPECT_EQ(point.expected[0] == 1 ? team2 : offered, 0);
+    EXPECT_EQ(s.bools[M4_BOOL(mcvAtSite) + 2], point.expected[1] == 1);
+    EXPECT_EQ(s.bools[M4_BOOL(mcvDeployOrdered) + 2], point.expected[1] == 1);
 }
 
 void ExpectWormStrike(const SavePoint& point, const Snapshot& s, const standin::WorldState& world)
@@ -214,6 +230,7 @@ const SavePoint kSavePoints[] = {
     {"BloomsStanding", ArrangeDriven, 3400, ExpectBlooms, {0, 0}, "AddToMessagesBox(\"removed spiceblow\")"},
     {"McvOffered", ArrangeMcvHandOver, 30, ExpectMcvHandOver, {1, 0}, "IFace_SetString(\"State.2\", \"ConYard\")"},
     {"McvOnItsWay", ArrangeMcvHandOver, 100, ExpectMcvHandOver, {2, 0}, "IFace_SetString(\"State.2\", \"ConYard\")"},
+    {"McvDeploying", ArrangeMcvDeploying, 150, ExpectMcvHandOver, {2, 1}, "IFace_SetString(\"State.2\", \"ConYard\")"},
     {"WormSwallowed", ArrangeWormStrike, 380, ExpectWormStrike, {2, 0}, kStrikeExplosion},
     {"WormExploding1", ArrangeWormStrike, 420, ExpectWormStrike, {3, 0}, kStrikeExplosion},
     {"WormExploding2", ArrangeWormStrike, 460, ExpectWormStrike, {4, 0}, kStrikeExplosion},

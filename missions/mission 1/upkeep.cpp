@@ -78,6 +78,9 @@ void Mission1::CompleteCapture()
     Goto(handles.engineer, "cony6", 1);
     RemoveObject(handles.enemyConYard);
     handles.playerConYard = BuildObject("obcony", 1, "cony6");
+    // The capture counts as the yard having stood: lost before an objectives pass has seen it,
+    // it still ends the game at the next one.
+    bools.playerConYardSeen = true;
     Goto(handles.engineer, "cony1", 1);
     ClearAroundCapturedYard();
     // The Quenar rebuild at their base. enemyConYard keeps the removed yard's handle, so the

@@ -23,6 +23,14 @@ HarvestSupply SupplyFor(TeamNumber team)
     return {"avhcar", "zk_harv", kHarvestWaiting};
 }
 
+// A leader's path copy is empty until it is filed in this library: after a load into a freshly
+// opened one, and before any leader was filed. No order names an empty path, so the leader keeps
+// the order the host restored with it.
+void PatrolAssaultPath(Handle leader, const char* path)
+{
+    if (path[0] != '\0') Patrol(leader, path, 1);
+}
+
 }  // namespace
 
 void Mission3::ManageHarvestAndWormWindow()
@@ -69,13 +77,13 @@ void Mission3::CheckBaseLoss()
     FinishMission(Ending::Loss, bools.missionOver);
 }
 
-// Renewed at every pass, whether or not the units stand.
+// Renewed at every pass, whether or not the units stand; an assault leader only with a path.
 void Mission3::GiveStandingOrders()
 {
     Patrol(handles.backdoorLeader, "backdoor", 1);
     Follow(handles.backdoorFollower, handles.backdoorLeader, 1);
-    Patrol(handles.assaultLeaderA, g_leaderAPath, 1);
-    Patrol(handles.assaultLeaderB, g_leaderBPath, 1);
+    PatrolAssaultPath(handles.assaultLeaderA, g_leaderAPath);
+    PatrolAssaultPath(handles.assaultLeaderB, g_leaderBPath);
     Patrol(handles.spareUnit, "backdoor", 1);
 }
 

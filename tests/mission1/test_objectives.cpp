@@ -33,6 +33,7 @@ public:
     // Scenario steps, also for the loss table's arrangements.
     using Mission1JobTest::Build;
     using Mission1JobTest::RunTick;
+    using Mission1JobTest::RunUpTo;
     void Remove(int handleIndex) { mission().Library().RemoveAsHost(HandleField(handleIndex)); }
     // The engineer captures the Quenar ConYard at the next upkeep pass.
     void Capture()
@@ -75,6 +76,15 @@ TEST_F(Mission1Objectives, LossTestsByWhatIsLeftStanding)
          [](Mission1Objectives& t) {
              t.Capture();
              t.RunTick(kPass);
+             t.Remove(M1_HANDLE(playerConYard));
+         },
+         true},
+        // Captured at 61 and destroyed at 100, before the pass at 167: the capture itself
+        // counts as the yard having stood.
+        {"captured ConYard lost before a pass saw it, factory standing",
+         [](Mission1Objectives& t) {
+             t.Capture();
+             t.RunUpTo(100);
              t.Remove(M1_HANDLE(playerConYard));
          },
          true},

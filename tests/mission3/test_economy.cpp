@@ -143,8 +143,10 @@ TEST_F(Mission3Economy, StandingOrdersGoOutEveryPassInOrder)
     const std::vector<std::string> lines = RunTick(kPass);
     EXPECT_TRUE(InOrder(lines, {"Patrol(" + H(leader) + ", \"backdoor\", 1)",
                                 "Follow(" + H(follower) + ", " + H(leader) + ", 1)",
-                                "Patrol(#0, \"\", 1)", "Patrol(" + H(leaderB) + ", \"assault",
+                                "Patrol(" + H(leaderB) + ", \"assault",
                                 "Patrol(#0, \"backdoor\", 1)"}));
+    // The first leader, never filed, has no path to patrol and gets no order.
+    EXPECT_EQ(Count(lines, "Patrol(#0, \"\", 1)"), 0u);
 }
 
 TEST_F(Mission3Economy, WormWindowFirstOpensAtTheFirstPassAfterSixThousand)

@@ -289,14 +289,6 @@ void RunHour(benchmark::State& state, HourSession& session)
     state.counters["standin_ns_per_entry_with_arguments"] = costs.entryWithArgumentsNs;
 }
 
-Handle UnitOfTeam(TeamNumber team)
-{
-    for (const auto& [h, object] : standin::World().objects) {
-        if (object.around && object.userOfTeam == team) return h;
-    }
-    return 0;
-}
-
 Handle OldestOfTeam(TeamNumber team)
 {
     for (const auto& [h, object] : standin::World().objects) {
@@ -368,7 +360,7 @@ void BoardVehicle(TeamNumber team, Handle vehicle)
 {
     standin::ObjectState* target = standin::Find(vehicle);
     if (target == nullptr || !target->around) return;
-    if (standin::ObjectState* unit = standin::Find(UnitOfTeam(team))) unit->userOfTeam = -1;
+    if (standin::ObjectState* unit = standin::Find(qvtest::PlayerUnitOf(team))) unit->userOfTeam = -1;
     target->userOfTeam = team;
 }
 

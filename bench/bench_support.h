@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "continuity.h"
 #include "standin.h"
 
 namespace bench {
@@ -81,7 +82,6 @@ void ActRoutinely(standin::MissionLibrary& library, int tick, TickRecord& record
     BENCHMARK_MAIN()
 
 // The world as the acts see it.
-Handle UnitOfTeam(TeamNumber team);    // the team's player unit, or 0
 Handle OldestOfTeam(TeamNumber team);  // the team's object with the lowest handle, or 0
 // The team's newest object (highest handle) whose ODF starts with `prefix`, or 0.
 Handle NewestOfTeam(TeamNumber team, const std::string& prefix);
@@ -111,7 +111,7 @@ void ActRoutinely(standin::MissionLibrary& library, int tick, TickRecord& record
     } else if (tick > 0 && tick % 1800 == 0) {
         if (const Handle unit = playerVictim()) Timed(record, [&] { library.Kill(unit, 0); });
     } else if (tick > 0 && tick % 450 == 0) {
-        const Handle killer = UnitOfTeam(1);
+        const Handle killer = qvtest::PlayerUnitOf(1);
         if (const Handle enemy = enemyVictim()) Timed(record, [&] { library.Kill(enemy, killer); });
     }
 }

@@ -67,7 +67,7 @@ public:
                 bench::OfferPrey(library, record, "wormmove", spot, "ovtank", 7);
             },
             // Player units of teams 1 to 3 in turn; the oldest Quenar units of team 7.
-            [&] { return bench::UnitOfTeam(1 + (tick / 1800) % 3); }, [] { return bench::OldestOfTeam(7); });
+            [&] { return qvtest::PlayerUnitOf(1 + (tick / 1800) % 3); }, [] { return bench::OldestOfTeam(7); });
     }
 
 private:

@@ -48,7 +48,7 @@ public:
 
     void ActBeforeTick(standin::MissionLibrary& library, int tick, TickRecord& record) override
     {
-        const Handle player = bench::UnitOfTeam(1);
+        const Handle player = qvtest::PlayerUnitOf(1);
         switch (tick) {
         case 0:
             Timed(record, [&] { library.OnMissionStart(); });
@@ -113,7 +113,7 @@ public:
             // Player units of teams 1, 3 and 4 in turn; team 6's newest units.
             [&] {
                 constexpr TeamNumber kPlayerTeams[] = {1, 3, 4};
-                return bench::UnitOfTeam(kPlayerTeams[(tick / 1800) % 3]);
+                return qvtest::PlayerUnitOf(kPlayerTeams[(tick / 1800) % 3]);
             },
             [] { return bench::NewestOfTeam(6, "av"); });
     }

@@ -64,7 +64,7 @@ public:
 
     void ActBeforeTick(standin::MissionLibrary& library, int tick, TickRecord& record) override
     {
-        const Handle player = bench::UnitOfTeam(1);
+        const Handle player = qvtest::PlayerUnitOf(1);
         const auto build = [&](const char* odf, TeamNumber team, const Vector& where) {
             Handle h = 0;
             Timed(record, [&] { h = library.BuildAsHost(odf, team, where); });
@@ -150,7 +150,7 @@ public:
                 bench::OfferPrey(library, record, "wormmove", Offset(zone.c_str(), 100.0f, 100.0f), "hvtank", 1);
             },
             // Player units of teams 1 and 5 in turn.
-            [&] { return bench::UnitOfTeam((tick / 1800) % 2 == 0 ? 1 : 5); },
+            [&] { return qvtest::PlayerUnitOf((tick / 1800) % 2 == 0 ? 1 : 5); },
             [&] {
                 // Every other time team 7's newest APC or maul when it has one (never its spice
                 // carrier), else team 6's newest unit.

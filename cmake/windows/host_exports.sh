@@ -17,7 +17,10 @@ host_h=$3
 mingw_cxx=$4
 clang=$5
 llvm_nm=$6
-case "$mode" in check | write) ;; *) echo "usage: $0 check|write TABLE HOST_H MINGW_CXX CLANG LLVM_NM" >&2; exit 2 ;; esac
+if [ "$mode" != check ] && [ "$mode" != write ]; then
+  echo "usage: $0 check|write TABLE HOST_H MINGW_CXX CLANG LLVM_NM" >&2
+  exit 2
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -45,7 +48,10 @@ cut -f1 "$work/rows" | sort | uniq -d | while read -r dup; do
   echo "$table: more than one row for: $dup"
 done | grep . && status=1
 while read -r decl; do
-  grep -qxF -- "$decl" <(cut -f1 "$work/rows") || { echo "host.h declares, the table has no row for: $decl"; status=1; }
+  if ! cut -f1 "$work/rows" | grep -qxF -- "$decl"; then
+    echo "host.h declares, the table has no row for: $decl"
+    status=1
+  fi
 done < "$work/declared"
 
 # One object per row and compiler, named by row number; its one undefined symbol is the
@@ -76,8 +82,8 @@ compile() {
   local file=$1
   case "$file" in
     gcc*) "$mingw_cxx" -std=c++20 -w -c -I"$include_dir" "$file" -o "${file%.cpp}.o" ;;
-    msvc*) "$clang" --target=i686-pc-windows-msvc -std=c++20 -w -c -include "$here/msvc_host_types.h" \
-             "$file" -o "${file%.cpp}.o" ;;
+    msvc*) "$clang" --target=i686-pc-windows-msvc -std=c++20 -w -c \
+             -include "$here/msvc_host_types.h" "$file" -o "${file%.cpp}.o" ;;
   esac 2>"${file%.cpp}.err" || { echo "$file: $(grep -m1 error "${file%.cpp}.err")"; return 1; }
 }
 export -f compile
@@ -106,9 +112,18 @@ else
   n=0
   while IFS=$'\t' read -r decl _ gcc_name exported gen_gcc gen_exported; do
     n=$((n + 1))
-    [ "$gcc_name" = "$gen_gcc" ] || { echo "$table: row $n ($decl): GCC name is $gen_gcc, the table says ${gcc_name:-nothing}"; status=1; }
-    [ "$exported" = "$gen_exported" ] || { echo "$table: row $n ($decl): exported name is $gen_exported, the table says ${exported:-nothing}"; status=1; }
+    if [ "$gcc_name" != "$gen_gcc" ]; then
+      echo "$table: row $n ($decl): GCC name is $gen_gcc, the table says ${gcc_name:-nothing}"
+      status=1
+    fi
+    if [ "$exported" != "$gen_exported" ]; then
+      echo "$table: row $n ($decl): exported name is $gen_exported," \
+           "the table says ${exported:-nothing}"
+      status=1
+    fi
   done < <(paste "$work/rows" "$work/generated")
-  [ "$status" -ne 0 ] || echo "$table: $rows rows, one for each host function of host.h, names as generated"
+  if [ "$status" -eq 0 ]; then
+    echo "$table: $rows rows, one for each host function of host.h, names as generated"
+  fi
 fi
 exit $status

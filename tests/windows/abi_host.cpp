@@ -2,8 +2,8 @@
 // ABI (clang, i686-pc-windows-msvc), built-in types only, no runtime. Each gives an answer that
 // is a fixed function of every argument it receives, so a caller that passes or receives a
 // value the wrong way sees a wrong answer; the functions without a result keep what they
-// received for the test program to read. One function also calls a mission DLL's entry points
-// the way such a host calls them.
+// received for the test program to read. The host's record of functions is built here too,
+// and one function calls a mission DLL's entry points the way such a host calls them.
 #include "msvc_host_types.h"
 
 // Code that uses floating point refers to this symbol, which the Microsoft runtime defines.
@@ -202,6 +202,69 @@ bool Write(float* data, int count)
     float sum = 0.0f;
     for (int i = 0; i < count; ++i) sum += data[i];
     return count == 3 && sum == 6.5f;
+}
+
+// The words of the host's record of functions (HostServices) that the missions call.
+namespace {
+
+int g_spice[16];
+
+void AddTeamSpice(int team, int amount)
+{
+    ++g_calls;
+    if (team >= 0 && team < 16) g_spice[team] += amount;
+}
+
+void SetTeamSpice(int team, int amount)
+{
+    ++g_calls;
+    if (team >= 0 && team < 16) g_spice[team] = amount;
+}
+
+int GetTeamSpice(int team)
+{
+    ++g_calls;
+    return team >= 0 && team < 16 ? g_spice[team] : -1;
+}
+
+float DistanceBetween(const int& a, const int& b)
+{
+    ++g_calls;
+    return (b - a) * 0.5f;
+}
+
+float DistanceToPathPoint(const int& h, const char* path, int point)
+{
+    ++g_calls;
+    return h + Length(path) * 10.0f + point * 0.25f;
+}
+
+int NearestTargetOf(int h)
+{
+    ++g_calls;
+    return h + 1;
+}
+
+int NearestEnemyOf(int h)
+{
+    ++g_calls;
+    return -h;
+}
+
+}  // namespace
+
+// The record, 18 words, the unused ones null.
+extern "C" const void* AbiHostServices()
+{
+    static void* record[18];
+    record[4] = reinterpret_cast<void*>(&AddTeamSpice);
+    record[5] = reinterpret_cast<void*>(&SetTeamSpice);
+    record[6] = reinterpret_cast<void*>(&GetTeamSpice);
+    record[10] = reinterpret_cast<void*>(&DistanceBetween);
+    record[11] = reinterpret_cast<void*>(&DistanceToPathPoint);
+    record[16] = reinterpret_cast<void*>(&NearestTargetOf);
+    record[17] = reinterpret_cast<void*>(&NearestEnemyOf);
+    return record;
 }
 
 // What the test program reads back.

@@ -3,7 +3,8 @@
 // import library made from the table of exported names. Every value that comes back is
 // checked, and the stack pointer around each call that returns a Vector (the call whose
 // hidden result pointer one side or the other pops).
-// Its GetMisnAPI record offers entries 2, 9, 12 and 14 for the host to call.
+// Its GetMisnAPI keeps the host's record of functions, which the calls use too, and offers
+// entries 2, 9, 12 and 14 for the host to call.
 //
 // Built a second and a third time with a declaration deliberately unlike the host's, which the
 // test must catch: QV_ABI_WRONG_POP declares that the callee pops the hidden pointer of a
@@ -30,6 +31,7 @@ namespace {
 using Report = void (*)(const char* line);
 Report g_report;
 int g_wrong;
+HostServices g_services;
 
 void Fail(const char* what, const char* got, const char* expected)
 {
@@ -164,6 +166,18 @@ __attribute__((noinline)) void CallHost(int round)
     CheckInt("Write(float*)", Write(block, 3), 1);
     CheckInt("Write(float*) short", Write(block, 2), 0);
 
+    // Through the host's record of functions, as the framework's wrappers call it.
+    const Handle a = 10 + round;
+    const Handle b = 30;
+    CheckFloat("distanceBetween", g_services.distanceBetween(a, b), (b - a) * 0.5f);
+    CheckFloat("distanceToPathPoint", g_services.distanceToPathPoint(a, "cony6", 3),
+               a + 50.0f + 0.75f);
+    g_services.setTeamSpice(2, 100 + round);
+    g_services.addTeamSpice(2, 5);
+    CheckInt("getTeamSpice", g_services.getTeamSpice(2), 105 + round);
+    CheckInt("nearestTargetOf", g_services.nearestTargetOf(a), a + 1);
+    CheckInt("nearestEnemyOf", g_services.nearestEnemyOf(a), -a);
+
     // Calls whose arguments the test program reads back after the last round.
     IFace_ConsoleCmd("sky.fog 1", round % 2 == 0);
     AddToMessagesBox2("GameOver", 0xFFF21FD7u);
@@ -182,7 +196,7 @@ const char* PickPlayerVehicleEntry(int team) { return team % 2 == 0 ? "even" : "
 
 }  // namespace
 
-// The number of wrong values in rounds of calls, each reported as a line.
+// The number of wrong values in rounds of calls, each reported as a line; after GetMisnAPI.
 extern "C" __declspec(dllexport) int RunHostCalls(Report report, int rounds)
 {
     g_report = report;
@@ -191,8 +205,9 @@ extern "C" __declspec(dllexport) int RunHostCalls(Report report, int rounds)
     return g_wrong;
 }
 
-MissionExports* GetMisnAPI(const HostServices*)
+MissionExports* GetMisnAPI(const HostServices* host)
 {
+    std::memcpy(&g_services, host, sizeof g_services);
     g_exports.tagA = kMissionTagA;
     g_exports.tagB = kMissionTagB;
     g_exports.saveState = SaveStateEntry;

@@ -1,7 +1,8 @@
 // abi_test.cpp -- the program around abi_host.cpp, built as kestrane.exe: it exports the host
 // functions compiled for the Microsoft ABI under their decorated names, loads the DLL named on
-// its command line, has it call them and check what comes back, checks the arguments the host
-// side kept, then calls the DLL's entry points from the host side. Exit status 0 when every
+// its command line, hands it the host's record of functions through GetMisnAPI, has it call
+// them and check what comes back, checks the arguments the host side kept, then calls the
+// DLL's entry points from the host side. Exit status 0 when every
 // value was right.
 // usage: kestrane.exe DLL
 #include <windows.h>
@@ -14,6 +15,7 @@ extern "C" int AbiLastFlag();
 extern "C" unsigned int AbiLastColour();
 extern "C" float AbiLastSeconds();
 extern "C" int AbiCalls();
+extern "C" const void* AbiHostServices();
 extern "C" int AbiDriveEntries(const void* record);
 
 namespace {
@@ -30,7 +32,7 @@ void PrintLine(const char* line)
 void Expect(bool right, const char* what)
 {
     if (right) return;
-    std::printf("%s is not what the DLL passed\n", what);
+    std::printf("wrong: %s\n", what);
     ++g_wrong;
 }
 
@@ -58,20 +60,21 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    const void* record = bind(AbiHostServices());
     std::printf("the DLL calls the host functions, %d rounds\n", kRounds);
     std::fflush(stdout);
     g_wrong = run(PrintLine, kRounds);
     // The last round's arguments, as the host side received them.
-    Expect(std::strcmp(AbiLastText(), "GameOver") == 0, "AddToMessagesBox2's text");
-    Expect(AbiLastColour() == 0xFFF21FD7u, "AddToMessagesBox2's colour");
-    Expect(AbiLastFlag() == ((kRounds - 1) % 2 == 0 ? 1 : 0), "IFace_ConsoleCmd's flag");
-    Expect(AbiLastSeconds() == 30.0f + (kRounds - 1), "DoGameover's seconds");
-    Expect(AbiCalls() == kRounds * 29, "the number of host calls");
+    Expect(std::strcmp(AbiLastText(), "GameOver") == 0, "AddToMessagesBox2's text as received");
+    Expect(AbiLastColour() == 0xFFF21FD7u, "AddToMessagesBox2's colour as received");
+    Expect(AbiLastFlag() == ((kRounds - 1) % 2 == 0 ? 1 : 0),
+           "IFace_ConsoleCmd's flag as received");
+    Expect(AbiLastSeconds() == 30.0f + (kRounds - 1), "DoGameover's seconds as received");
+    Expect(AbiCalls() == kRounds * 36, "the number of host calls received");
 
     std::printf("the host calls the DLL's entry points\n");
     std::fflush(stdout);
-    static const unsigned char services[72] = {};
-    const int wrongEntries = AbiDriveEntries(bind(services));
+    const int wrongEntries = AbiDriveEntries(record);
     if (wrongEntries != 0) std::printf("entry points: %d wrong answers\n", wrongEntries);
     g_wrong += wrongEntries;
 

@@ -44,11 +44,12 @@ if [ ! -s "$work/declared" ]; then
   echo "$host_h: no host functions between its //@@HOST_FUNCTIONS@@ markers"
   exit 1
 fi
-cut -f1 "$work/rows" | sort | uniq -d | while read -r dup; do
+cut -f1 "$work/rows" > "$work/row_declarations"
+sort "$work/row_declarations" | uniq -d | while read -r dup; do
   echo "$table: more than one row for: $dup"
 done | grep . && status=1
 while read -r decl; do
-  if ! cut -f1 "$work/rows" | grep -qxF -- "$decl"; then
+  if ! grep -qxF -- "$decl" "$work/row_declarations"; then
     echo "host.h declares, the table has no row for: $decl"
     status=1
   fi
@@ -92,8 +93,8 @@ export mingw_cxx clang here include_dir
 
 # The decorated name an object refers to: GCC's i686 objects add the C prefix "_".
 referenced() {
-  { "$llvm_nm" -u "$1" 2>/dev/null || true; } | awk '$1 == "U" && $2 !~ /^_*qv_row$/ { print $2 }' |
-    head -1
+  { "$llvm_nm" -u "$1" 2>/dev/null || true; } |
+    awk '$1 == "U" && $2 !~ /^_*qv_row$/ && !found { print $2; found = 1 }'
 }
 : > "$work/generated"
 for ((i = 1; i <= rows; i++)); do

@@ -18,6 +18,7 @@ function(qv_add_mission_library name)
       RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/missions")
     target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++
       $<$<CONFIG:Release,MinSizeRel>:-s>)
+    _qv_slim_windows_mission(${name})
   endif()
   set_property(GLOBAL APPEND PROPERTY QV_MISSION_LIBRARIES ${name})
 endfunction()
@@ -27,5 +28,21 @@ endfunction()
 function(qv_link_host target)
   if(WIN32)
     target_link_libraries(${target} PRIVATE kestrane_imports)
+  endif()
+endfunction()
+
+# The mission code throws nothing and catches nothing, so on Windows it is compiled without
+# exception tables and linked with unused sections dropped: otherwise the C++ runtime's
+# exception and unwinding machinery, its thread library and its symbol demangler, linked in
+# statically, make up most of each DLL. The framework objects are compiled the same way once.
+set(QV_WINDOWS_MISSION_FLAGS -fno-exceptions -ffunction-sections -fdata-sections)
+function(_qv_slim_windows_mission name)
+  target_compile_options(${name} PRIVATE ${QV_WINDOWS_MISSION_FLAGS})
+  target_sources(${name} PRIVATE "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows/mission_runtime.cpp")
+  target_link_options(${name} PRIVATE -Wl,--gc-sections)
+  get_property(framework_done GLOBAL PROPERTY QV_FRAMEWORK_SLIMMED)
+  if(NOT framework_done)
+    target_compile_options(qv_framework PRIVATE ${QV_WINDOWS_MISSION_FLAGS})
+    set_property(GLOBAL PROPERTY QV_FRAMEWORK_SLIMMED TRUE)
   endif()
 endfunction()

@@ -10,6 +10,13 @@ file(COPY "${CMAKE_CURRENT_LIST_DIR}/windows/wine-run.sh" DESTINATION "${CMAKE_B
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                    WORLD_READ WORLD_EXECUTE)
 
+# clang and llvm-nm: the host's exported names are the Microsoft C++ decorations that clang's
+# i686-pc-windows-msvc target gives (missions/shared/host_exports.md), and the calling
+# convention test compiles its host side for that ABI.
+find_program(QV_CLANG NAMES clang clang-14 REQUIRED)
+find_program(QV_LLVM_NM NAMES llvm-nm llvm-nm-14 REQUIRED)
+set(QV_MINGW_OBJCOPY ${QV_MINGW_TRIPLE}-objcopy)
+
 # GoogleTest compiled with the cross compiler, one CTest test per test program under Wine.
 list(APPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}/windows")
 
@@ -62,6 +69,9 @@ function(_qv_name_host_programs)
         set_target_properties(${target} PROPERTIES
           OUTPUT_NAME kestrane
           RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/programs/${target}")
+        # Relinked when the list of the host's exported names changes.
+        get_property(export_def GLOBAL PROPERTY QV_HOST_EXPORT_DEF)
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${export_def}")
       endif()
     endif()
   endforeach()

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # setup.sh -- installs the Debian packages the build and the tests need: the native toolchain
-# and GoogleTest, the i686 MinGW-w64 cross compiler for the Windows DLLs, and Wine to test them.
+# and GoogleTest, the i686 MinGW-w64 cross compiler for the Windows DLLs, clang and the LLVM
+# tools (the host's Microsoft C++ export names and the calling-convention test; clang's runtime
+# libraries for the fuzz target), and Wine to test them.
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev libgmock-dev googletest libbenchmark-dev g++-mingw-w64-i686)
+packages=(cmake g++ make libgtest-dev libgmock-dev googletest libbenchmark-dev g++-mingw-w64-i686
+  clang llvm lld libclang-rt-14-dev)
 windows_runtime=(wine wine32:i386)
 sudo_cmd=""
 [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"

@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # check_pe_tables.sh -- the PE tables of mission DLLs: the one export GetMisnAPI, imports only
 # from the Windows DLLs the runtime uses and from kestrane.exe, and from kestrane.exe only the
-# host's functions.
-# usage: check_pe_tables.sh OBJDUMP HOST_DEF DLL...
-# HOST_DEF is the definition file of kestrane.exe's import library: the functions it exports.
+# host's functions under the names the host executable exports.
+# usage: check_pe_tables.sh OBJDUMP HOST_EXPORTS_TABLE DLL...
+# HOST_EXPORTS_TABLE is missions/shared/host_exports.md: its last column is the name of each
+# host function in kestrane.exe's export table.
 set -euo pipefail
 objdump=$1
-host_def=$2
+host_table=$2
 shift 2
 
 # The Windows DLLs that the statically linked C and C++ runtimes call.
 system_dlls=" kernel32.dll msvcrt.dll "
-host_functions=$(awk '$1 !~ /^;/ && $1 != "EXPORTS" && NF > 0 { print $1 }' "$host_def" | sort -u)
+host_functions=$(awk -F'`' '/^\| `/ && NF >= 9 { print $8 }' "$host_table" | sort -u)
 if [ -z "$host_functions" ]; then
-  echo "$host_def lists no host functions"
+  echo "$host_table lists no host functions"
   exit 1
 fi
 
@@ -48,6 +49,10 @@ for dll in "$@"; do
     functions=$(awk -v d="$imported" '$1 == d && $2 != "-" { print $2 }' <<<"$imports" | sort -u)
     summary+=("$imported ($(grep -c . <<<"$functions" || true))")
     if [ "$lower" = "kestrane.exe" ]; then
+      gcc_names=$(grep '^_Z' <<<"$functions" || true)
+      if [ -n "$gcc_names" ]; then
+        problems+=("imports from kestrane.exe under GCC's names: $(echo $gcc_names)")
+      fi
       foreign=$(comm -23 <(echo "$functions") <(echo "$host_functions"))
       if [ -n "$foreign" ]; then
         problems+=("imports from kestrane.exe what the host does not export: $(echo $foreign)")

@@ -1,6 +1,7 @@
 // pe_fixture.cpp -- small DLLs that break one rule of a mission DLL's PE tables each, for the
-// check of those tables to reject: a second export, an import from a DLL of our own, and an
-// import from kestrane.exe of a function the host does not export.
+// check of those tables to reject: a second export, an import from a DLL of our own, an
+// import from kestrane.exe of a function the host does not export, and an import of a host
+// function under GCC's name.
 #include "host.h"
 
 #if defined(QV_FIXTURE_HELPER)

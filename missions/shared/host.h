@@ -8,15 +8,12 @@
 // ---------------------------------------------------------------------------------------------
 // Linkage. A mission library imports the host's functions from the executable by name; the
 // stand-in host defines and exports them. GetMisnAPI is the mission library's one export.
-// On Windows the mission side declares them plainly: a DLL reaches them through the import
-// library's thunks for kestrane.exe, and code linked into a host program (the framework in a test
-// program) calls the definitions there directly, which a dllimport reference could not.
+// On Windows the functions are declared plainly: a DLL reaches them through the import
+// library's thunks for kestrane.exe, code linked into a host program (the framework in a test
+// program) calls the definitions there directly, which a dllimport reference could not, and the
+// stand-in exports them through its export list under the names in host_exports.md.
 #if defined(_WIN32)
-#  if defined(KESTRANE_HOST_BUILD)
-#    define HOST_API __declspec(dllexport)
-#  else
-#    define HOST_API
-#  endif
+#  define HOST_API
 #  define MISSION_EXPORT __declspec(dllexport)
 #else
 #  define HOST_API __attribute__((visibility("default")))

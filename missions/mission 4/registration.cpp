@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "arith.h"
 #include "registration.h"
 #include "safeguards.h"
 
@@ -198,11 +199,12 @@ void Mission4::SwitchPlayerTeam(Handle h)
         AddToMessagesBox2(text, kTeamMessageColour);
         return true;
     };
-    for (int k = from + 1; k <= kLastAlly; ++k) {
+    // Any team the host names, also one at either end of the int range.
+    for (int k = AddSat(from, 1); k <= kLastAlly; ++k) {
         if (tryTeam(k)) return;
     }
     if (from != 1) {
-        for (int k = kFirstAlly; k <= std::min(from - 1, kLastAlly); ++k) {
+        for (int k = kFirstAlly; k <= std::min(SubSat(from, 1), kLastAlly); ++k) {
             if (tryTeam(k)) return;
         }
     }

@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "arith.h"
-
 #include "objectives.h"
 #include "setup.h"
 #include "safeguards.h"

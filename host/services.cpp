@@ -1,5 +1,6 @@
 // services.cpp -- the HostServices record the stand-in hands to GetMisnAPI: the seven functions
 // the missions call through it, and a journaling stand-in for every unused word.
+#include "arith.h"
 #include "runtime.h"
 
 using namespace standin;
@@ -16,7 +17,7 @@ void AddTeamSpice(int team, int amount)
 {
     Log(Call("AddTeamSpice", team, amount));
     if (TeamState* state = Team(team)) {
-        state->spice += amount;
+        state->spice = AddSat(state->spice, amount);  // the store holds at the int range
     }
 }
 

@@ -3,6 +3,7 @@
 // objects from the worm.
 #include "basejobs.h"
 #include "mission1.h"
+#include "setup.h"
 #include "wormwindow.h"
 
 #include "safeguards.h"
@@ -21,7 +22,9 @@ void Mission1::ManageHarvestAndWormWindow()
 {
     SupplyHarvesters();
     WarnOnLowPower();
-    if (IsAround(handles.enemyConYard)) AddTeamSpice(6, (ints.aiLevel - 1) * 20);
+    if (IsAround(handles.enemyConYard)) {
+        AddTeamSpice(6, (BoundDifficulty(ints.aiLevel) - 1) * 20);  // a saved level bounded too
+    }
     SendSquadTanks();
     UpdateWormWindow(ints.tick, ints.wormOnTick, ints.wormOffTick, bools.wormActive,
                      ints.wormState[1]);

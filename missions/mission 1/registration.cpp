@@ -2,6 +2,7 @@
 // the engineer panel on removal, and the scoring of killed occupants.
 #include "mission1.h"
 
+#include "arith.h"
 #include "registration.h"
 #include "safeguards.h"
 
@@ -62,10 +63,11 @@ void Mission1::OnObjectCreated(Handle h)
     SetSkill(h, 3);
 }
 
-// Takes one unit from the reserve, with no floor: it may go below 0.
+// Takes one unit from the reserve, with no floor: it may go below 0 (a saved count stops at the
+// bottom of the int range).
 void Mission1::SpendReserveUnit()
 {
-    ints.tulvashiReserve -= 1;
+    ints.tulvashiReserve = SubSat(ints.tulvashiReserve, 1);
     IFace_SetInteger("Tlv.count", ints.tulvashiReserve);
     AddToMessagesBox2("Built one more Tulvashi", kReserveColour);
 }

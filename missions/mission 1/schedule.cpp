@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "arith.h"
 #include "objectives.h"
 #include "setup.h"
 #include "safeguards.h"
@@ -80,10 +81,8 @@ void Mission1::OnTick()
 
     if (ints.tick >= ints.nextWaveTick) {
         // The level comes bounded from set-up; a saved game is bounded again before it divides.
-        const int level = BoundDifficulty(ints.aiLevel);
-        const int base = (IsAround(handles.enemyConYard) ? 5000 : 4000) / level;
-        ints.waveInterval = std::max(base - 200 * CountPlayers(), kShortestWaveInterval);
-        ints.nextWaveTick += ints.waveInterval;
+        AdvanceWaveTimer(ints, IsAround(handles.enemyConYard) ? 5000 : 4000,
+                         BoundDifficulty(ints.aiLevel), 200, kShortestWaveInterval);
         LaunchAttackWave();
     }
 }
@@ -114,7 +113,7 @@ void Mission1::SetupMission()
 
     WriteObjectivePanel(kBriefing);
 
-    const int players = CountPlayers();
+    const int players = CountPlayersBounded();
     if (ints.aiLevel != 1) {
         for (int i = 1; i <= kOpeningSquads; ++i) {
             char path[32] = {};
@@ -144,7 +143,7 @@ void Mission1::SetupMission()
 
     CreateWorm();
     ints.wormOnTick = ints.tick;
-    ints.wormOffTick = ints.tick + kFirstWormWindowTicks;
+    ints.wormOffTick = AddSat(ints.tick, kFirstWormWindowTicks);
 
     PrintMissionBanner(1, "Capture the Quenar ConYard");
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "arith.h"
 #include "basejobs.h"
 #include "mission1.h"
 #include "objectives.h"
+#include "setup.h"
 
 #include "safeguards.h"
 
@@ -66,7 +68,7 @@ void Mission1::CheckEngineerCapture()
     }
     const int shown = CountdownTenths(countdown);
     IFace_SetInteger("eng.convert", shown);
-    countdown -= 1;
+    countdown = SubSat(countdown, 1);
     char line[128];
     FormatText(line, "time %i -- iface: %i", countdown, shown);
     PrintConsoleMessage(line);
@@ -118,9 +120,9 @@ void Mission1::LaunchCounterAttack()
     Follow(tankA, troopB, 1);
     const Handle tankB = BuildObject("ovstank", 7, "att81");
     Follow(tankB, tankA, 1);
-    // players + aiLevel - 2 snipers, none when that is below 1.
-    const int players = CountPlayers();
-    for (int k = 1; k < players + ints.aiLevel - 1; ++k) {
+    // players + aiLevel - 2 snipers, none when that is below 1; a saved level is bounded.
+    const int players = CountPlayersBounded();
+    for (int k = 1; k < players + BoundDifficulty(ints.aiLevel) - 1; ++k) {
         const Handle sniper = BuildObject("ovsnip", 7, GetPositionNear(centre, 10.0f, 50.0f));
         Follow(sniper, troopB, 1);
     }

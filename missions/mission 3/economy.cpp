@@ -1,9 +1,11 @@
 // economy.cpp -- mission 3's 300-tick job: harvest units for the refineries, the low-power
 // warning, the Corvane income, the commander's death, the radar's loss, the loss of the game,
 // standing patrols and the worm window; and the open sand where the worm hunts.
+#include "arith.h"
 #include "basejobs.h"
 #include "mission3.h"
 #include "objectives.h"
+#include "setup.h"
 #include "wormwindow.h"
 
 #include "safeguards.h"
@@ -37,7 +39,8 @@ void Mission3::ManageHarvestAndWormWindow()
 {
     ReplaceMissingHarvestUnits(Slots(), 0, SupplyFor);
     WarnOnLowPower();
-    AddTeamSpice(6, (ints.aiLevel - 1) * 66 + 30 * CountPlayers());
+    AddTeamSpice(6, AddSat(MulSat(DifficultyAsGiven(ints.aiLevel) - 1, 66),
+                           30 * CountPlayersBounded()));
     if (!IsAround(handles.enemyCommander) && bools.commanderAlive) OnCommanderDeath();
     if (!IsAround(handles.enemyRadar) && bools.radarAlive) bools.radarAlive = false;
     if (!bools.missionOver) CheckBaseLoss();

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "arith.h"
 #include "draws.h"
 #include "setup.h"
 #include "safeguards.h"
@@ -79,6 +80,9 @@ constexpr Prebuilt kPrebuilt[] = {
 };
 
 constexpr int kPlayerTeams = 5;
+// The wave interval at difficulty 23 with five players, the largest the formula serves; a larger
+// crowd or a higher level keeps it.
+constexpr int kShortestWaveInterval = 10;
 constexpr int kRockZoneRadius = 1265;  // zone 1
 constexpr int kWormOnAfterSetup = 6000;
 constexpr int kWormOffAfterSetup = 10000;
@@ -114,11 +118,8 @@ void Mission3::OnTick()
     UpdateMissionClock();
 
     if (ints.tick >= ints.nextWaveTick) {
-        // The level comes bounded from set-up; a saved game is bounded again before it divides.
-        // Within 1..5 the interval stays positive for any number of players the session holds.
-        const int level = BoundDifficulty(ints.aiLevel);
-        ints.waveInterval = 6000 / level - 50 * CountPlayers();
-        ints.nextWaveTick += ints.waveInterval;
+        // A saved level below 1 is taken as set-up takes the session's.
+        AdvanceWaveTimer(ints, 6000, DifficultyAsGiven(ints.aiLevel), 50, kShortestWaveInterval);
         LaunchAttackWave();
     }
 
@@ -139,7 +140,7 @@ void Mission3::SetupMission()
     Ally(6, 8);
     Ally(7, 8);
 
-    ints.aiLevel = ReadDifficulty();
+    ints.aiLevel = ReadDifficultyAsGiven();
     ints.nextWaveTick = 0;  // the first wave leaves on the first tick
 
     PreloadODF("hvcons");
@@ -164,8 +165,8 @@ void Mission3::SetupMission()
     bools.radarAlive = true;
 
     CreateWorm();
-    ints.wormOnTick = ints.tick + kWormOnAfterSetup;
-    ints.wormOffTick = ints.tick + kWormOffAfterSetup;
+    ints.wormOnTick = AddSat(ints.tick, kWormOnAfterSetup);
+    ints.wormOffTick = AddSat(ints.tick, kWormOffAfterSetup);
 
     PrintMissionBanner(3, "Snipe the Corvanne Quad");
 

@@ -3,6 +3,9 @@
 // allied assault, the enemy escorts and the palace shield.
 #include "mission4.h"
 
+#include <algorithm>
+
+#include "arith.h"
 #include "safeguards.h"
 
 namespace {
@@ -113,14 +116,16 @@ void Mission4::DeliverFreight(int team)
     ints.freighterJob = 0;
 }
 
-// A full load, or the whole store when it holds less.
+// A full load, or the whole store when it holds less. A store in debt gives no load and is
+// written back as it was.
 void Mission4::CollectFreight(int team)
 {
-    int rest = GetTeamSpice(team) - kFreighterCapacity;
+    int rest = SubSat(GetTeamSpice(team), kFreighterCapacity);
     ints.freighterLoad = kFreighterCapacity;
     if (rest < 0) {
-        ints.freighterLoad = GetTeamSpice(team);
-        rest = 0;
+        const int store = GetTeamSpice(team);
+        ints.freighterLoad = std::max(store, 0);
+        rest = std::min(store, 0);
     }
     SetTeamSpice(team, rest);
 }

@@ -3,8 +3,10 @@
 // blooms; and the open-sand zones where the worm takes what no shelter covers.
 #include "mission4.h"
 
+#include "arith.h"
 #include "basejobs.h"
 #include "harvestcycle.h"
+#include "setup.h"
 #include "wormwindow.h"
 
 #include "safeguards.h"
@@ -30,7 +32,8 @@ void Mission4::ManageHarvestAndWormWindow()
         });
     WarnOnLowPower();
     ShuttleSpiceCarrier();
-    AddTeamSpice(7, (ints.aiLevel - 1) * 100 + 50 * CountPlayers());
+    AddTeamSpice(7, AddSat(MulSat(DifficultyAsGiven(ints.aiLevel) - 1, 100),
+                           50 * CountPlayersBounded()));
     OpenWormWindow();
     if (CloseWormWindow(ints.tick, ints.wormOnTick, ints.wormOffTick, bools.wormActive,
                         ints.wormState[1])) {
@@ -58,7 +61,8 @@ void Mission4::ShuttleSpiceCarrier()
         Goto(carrier, "rep6", 1);
         const int toBase = TruncateToInt(DistanceToPathPoint(carrier, "rep6", 0));
         if (IsDeployed(carrier) && toBase < kCarrierReach) {
-            AddTeamSpice(6, ints.aiLevel * 1500 + 375 * CountPlayers());
+            AddTeamSpice(6, AddSat(MulSat(DifficultyAsGiven(ints.aiLevel), 1500),
+                                   375 * CountPlayersBounded()));
             Goto(carrier, "loadspice", 1);
             ShowMessage(kMessages, "ZKspice has just delivered");
             bools.carrierOutbound = true;

@@ -3,6 +3,7 @@
 #include "draws.h"
 #include "mission4.h"
 #include "objectives.h"
+#include "setup.h"
 
 #include "safeguards.h"
 
@@ -34,7 +35,7 @@ void Mission4::LaunchAttackWave()
 
     char path[24];
     DrawAssaultPath(path);
-    if (ints.aiLevel > 1) {
+    if (DifficultyAsGiven(ints.aiLevel) > 1) {
         const Handle tank = BuildObject("avmtanku", 6, "stank1");
         Goto(tank, path, 1);
     }
@@ -62,7 +63,7 @@ void Mission4::RaidWithApc()
 {
     const bool allMcvsStand = IsAround(handles.teamMcv[2]) && IsAround(handles.teamMcv[3]) &&
                               IsAround(handles.teamMcv[4]);
-    if (ints.aiLevel > 2 && CountPlayers() > 2 && !allMcvsStand) {
+    if (DifficultyAsGiven(ints.aiLevel) > 2 && CountPlayers() > 2 && !allMcvsStand) {
         Attack(handles.raidApc, handles.playerPalace, 1);
     }
     if (allMcvsStand) {
@@ -94,7 +95,7 @@ void Mission4::DrawAssaultPath(char (&path)[24])
 void Mission4::RebuildPalaceTanks()
 {
     if (!IsAround(handles.enemyConYard)) return;
-    const char* start = ints.aiLevel > 3 ? "stank1" : "palace7";
+    const char* start = DifficultyAsGiven(ints.aiLevel) > 3 ? "stank1" : "palace7";
     if (!IsAround(handles.palaceTank)) handles.palaceTank = BuildObject("avstank", 7, start);
     if (!IsAround(handles.palaceEscortTank)) {
         handles.palaceEscortTank = BuildObject("avctank", 7, start);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "arith.h"
 #include "registration.h"
 #include "safeguards.h"
 
@@ -198,11 +199,14 @@ void Mission4::SwitchPlayerTeam(Handle h)
         AddToMessagesBox2(text, kTeamMessageColour);
         return true;
     };
-    for (int k = from + 1; k <= kLastAlly; ++k) {
+    // The candidates are teams: a team the host names below 0 tries them from 0 as team -1
+    // does, one above 15 tries 2 to 4 as team 16 does.
+    const int own = ClampInt(from, -1, kTeamCount);
+    for (int k = own + 1; k <= kLastAlly; ++k) {
         if (tryTeam(k)) return;
     }
-    if (from != 1) {
-        for (int k = kFirstAlly; k <= std::min(from - 1, kLastAlly); ++k) {
+    if (own != 1) {
+        for (int k = kFirstAlly; k <= std::min(own - 1, kLastAlly); ++k) {
             if (tryTeam(k)) return;
         }
     }

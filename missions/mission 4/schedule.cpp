@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "arith.h"
 #include "setup.h"
 #include "safeguards.h"
 
@@ -12,9 +13,9 @@ MissionBase* CreateMission() { return Mission4::CreateMission(); }
 
 namespace {
 
-// The shortest interval the wave formula gives while it is positive; a shorter or negative one
-// would launch a wave on every tick.
-constexpr int kShortestWaveInterval = 100;
+// The wave interval at difficulty 11 with five players, the largest the formula serves; a larger
+// crowd or a higher level keeps it.
+constexpr int kShortestWaveInterval = 45;
 
 // The bases as the mission opens, in build order: registration lists worm targets in the order
 // the objects are reported. A numbered row builds one object per path "<path><i>", i = 1..count.
@@ -83,7 +84,7 @@ void Mission4::OnTick()
     if (ints.tick % 100 == 0) UpdateAllies();
     // One maul per turn, in the order 1, 2, 3, 4; a saved turn outside them starts again at 1.
     if (ints.maulTurn < 1 || ints.maulTurn > kMauls) ints.maulTurn = 1;
-    if ((ints.tick + ints.maulTurn) % kMaulTurnPeriod == 0) {
+    if (AddSat(ints.tick, ints.maulTurn) % kMaulTurnPeriod == 0) {
         UpdateMaul(ints.maulTurn);
         ints.maulTurn = ints.maulTurn % kMauls + 1;
     }
@@ -93,10 +94,8 @@ void Mission4::OnTick()
     UpdateMissionClock();
 
     if (ints.tick >= ints.nextWaveTick) {
-        // The level comes bounded from set-up; a saved game is bounded again before it divides.
-        const int level = BoundDifficulty(ints.aiLevel);
-        ints.waveInterval = std::max(6000 / level - 100 * CountPlayers(), kShortestWaveInterval);
-        ints.nextWaveTick += ints.waveInterval;
+        // A saved level below 1 is taken as set-up takes the session's.
+        AdvanceWaveTimer(ints, 6000, DifficultyAsGiven(ints.aiLevel), 100, kShortestWaveInterval);
         LaunchAttackWave();
     }
 }
@@ -130,7 +129,7 @@ void Mission4::SetupMission()
         for (int b = a + 1; b <= kLastCorvaneTeam; ++b) Ally(a, b);
     }
 
-    ints.aiLevel = ReadDifficulty();
+    ints.aiLevel = ReadDifficultyAsGiven();
     ints.nextWaveTick = 0;  // the first wave leaves on the first tick
 
     for (int k = 0; k < kOpeningBlooms; ++k) handles.spiceBloom[k] = BuildSpiceBloom();
@@ -159,7 +158,7 @@ void Mission4::SetupMission()
 
     CreateWorm();
     ints.wormOnTick = ints.tick;
-    ints.wormOffTick = ints.tick + kFirstWormWindowTicks;
+    ints.wormOffTick = AddSat(ints.tick, kFirstWormWindowTicks);
 
     PrintMissionBanner(4, "Defend the palace with the allied teams");
 

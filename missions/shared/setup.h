@@ -1,17 +1,21 @@
-// setup.h -- pieces of the one-time set-up that every mission shares: the session difficulty
-// and the console banner.
+// setup.h -- pieces of the one-time set-up that every mission shares: the session difficulty,
+// the attack-wave timer it drives, and the console banner.
 #pragma once
 
+#include <algorithm>
+
+#include "arith.h"
 #include "host.h"
 #include "text.h"
 
-// Difficulty levels run from 1 to 5. Set-up holds 3 until it reads the session, so a session
-// value below 1 is taken as 3, and one above 5 as 5: the wave timer divides by the level and the
-// reserve and squad sizes are made for this range.
+// Set-up holds difficulty 3 until it reads the session, so a session value below 1 is taken as
+// 3: the wave timer divides by the level.
 constexpr int kEasiestDifficulty = 1;
 constexpr int kDefaultDifficulty = 3;
 constexpr int kHardestDifficulty = 5;
 
+// Mission 1's levels run from 1 to 5, and one above 5 is taken as 5: its reserve, squad sizes
+// and first tick are made for this range.
 constexpr int BoundDifficulty(int level)
 {
     if (level < kEasiestDifficulty) return kDefaultDifficulty;
@@ -19,9 +23,31 @@ constexpr int BoundDifficulty(int level)
     return level;
 }
 
+// Missions 3 and 4 use any level from 1 up as given.
+constexpr int DifficultyAsGiven(int level)
+{
+    return level < kEasiestDifficulty ? kDefaultDifficulty : level;
+}
+
 inline int ReadDifficulty()
 {
     return BoundDifficulty(GetVarItemInt("network.session.ivar21"));
+}
+
+inline int ReadDifficultyAsGiven()
+{
+    return DifficultyAsGiven(GetVarItemInt("network.session.ivar21"));
+}
+
+// The attack-wave timer: the interval is dividend / level less perPlayer for each player, and
+// never below `shortest`, so a crowd or a high level never launches a wave on every tick. The
+// next wave's tick moves on by it and is held at the top of the int range. `level` is 1 or more.
+template <class Ints>
+void AdvanceWaveTimer(Ints& ints, int dividend, int level, int perPlayer, int shortest)
+{
+    const int crowd = MulSat(perPlayer, CountPlayersBounded());
+    ints.waveInterval = std::max(SubSat(dividend / level, crowd), shortest);
+    ints.nextWaveTick = AddSat(ints.nextWaveTick, ints.waveInterval);
 }
 
 // One console line of at most 95 characters naming the campaign and the mission.

@@ -1,5 +1,6 @@
 // test_upkeep.cpp -- mission 1's 61-tick upkeep: the engineer's capture of the Quenar ConYard and
 // what it sets off, the spare trike, turret upkeep and the yard guards.
+#include <climits>
 #include <limits>
 #include <string>
 #include <vector>
@@ -148,7 +149,8 @@ struct SniperCase {
 
 TEST_F(Mission1Upkeep, CounterAttackBringsPlayersPlusDifficultyLessTwoSnipers)
 {
-    const SniperCase cases[] = {{1, 1, 0}, {1, 2, 1}, {2, 3, 3}, {4, 5, 7}};
+    // A player count beyond the 16 teams counts as 16.
+    const SniperCase cases[] = {{1, 1, 0}, {1, 2, 1}, {2, 3, 3}, {4, 5, 7}, {2000000, 3, 17}};
     for (const SniperCase& c : cases) {
         SCOPED_TRACE("players " + std::to_string(c.players) + ", difficulty " +
                      std::to_string(c.aiLevel));
@@ -169,6 +171,42 @@ TEST_F(Mission1Upkeep, CounterAttackBringsPlayersPlusDifficultyLessTwoSnipers)
         EXPECT_EQ(LinesWith(lines, "GetPositionNear((2500, 0, 1000), 10, 50)").size(),
                   static_cast<std::size_t>(c.snipers));
     }
+}
+
+// A saved difficulty outside 1..5 sets the snipers as the bounded level does.
+TEST_F(Mission1Upkeep, CounterAttackAfterASavedLevelOutOfRangeUsesTheBoundedLevel)
+{
+    const struct {
+        int saved;
+        int snipers;  // with one player
+    } cases[] = {{INT_MAX, 4}, {INT_MIN, 2}, {0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("saved level " + std::to_string(c.saved));
+        Restart();
+        MissionHarness& m = StartAndSetUp();
+        LoadEdited(m, [&](std::vector<int>& ints, std::vector<int>&) {
+            ints.at(std::size_t(M1_INT(aiLevel))) = c.saved;
+        });
+        EngineerAt(0.0f);
+        const std::vector<std::string> lines = RunTick(kPass);
+        EXPECT_EQ(LinesWith(lines, "BuildObject(\"ovsnip\", 7, ").size(), std::size_t(c.snipers));
+    }
+}
+
+// A saved countdown at the bottom of the int range is shown clamped, stays there, and
+// completes the capture.
+TEST_F(Mission1Upkeep, ASavedCountdownAtTheBottomOfTheRangeCompletesTheCapture)
+{
+    MissionHarness& m = StartAndSetUp();
+    LoadEdited(m, [](std::vector<int>& ints, std::vector<int>&) {
+        ints.at(std::size_t(M1_INT(captureCountdown))) = INT_MIN;
+    });
+    EngineerAt(0.0f);
+    const std::vector<std::string> lines = RunTick(kPass);
+    EXPECT_EQ(EngConvertValues(lines), (std::vector<int>{INT_MIN}));
+    EXPECT_EQ(LinesWith(lines, "\"time -2147483648 -- iface: -2147483648\"").size(), 1u);
+    EXPECT_EQ(LinesWith(lines, "BuildObject(\"obcony\", 1, \"cony6\")").size(), 1u);
+    EXPECT_EQ(IntField(M1_INT(captureCountdown)), INT_MIN);
 }
 
 TEST_F(Mission1Upkeep, ClearingAroundTheCapturedYardEndsOnNoEnemy)

@@ -192,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeshmaCase{-1.0f, 2, 5}),  // below it: held to 0
     [](const auto& info) { return std::string("case") + std::to_string(info.index); });
 
-// The plan for team 6 comes only above level 2; a session level outside 1..5 is bounded as in
-// every mission, so the wave interval never divides by 0.
+// The plan for team 6 comes only above level 2; a session level below 1 is taken as 3, so the
+// wave interval never divides by 0, and any level from 1 up is used as given.
 struct LevelCase {
     int session;
     int level;
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LevelCase{1, 1, false, 2, 5900}, LevelCase{2, 2, false, 2, 2900},
                       LevelCase{3, 3, true, 2, 1900}, LevelCase{5, 5, true, 2, 1100},
                       LevelCase{5, 5, true, 5, 950}, LevelCase{0, 3, true, 1, 1950},
-                      LevelCase{-4, 3, true, 1, 1950}, LevelCase{9, 5, true, 1, 1150}),
+                      LevelCase{-4, 3, true, 1, 1950}, LevelCase{9, 9, true, 1, 616}),
     [](const auto& info) { return std::string("case") + std::to_string(info.index); });
 
 TEST_F(Mission3Setup, TheNextWaveLeavesOnceItsTickIsReached)

@@ -1,6 +1,7 @@
 // test_allies.cpp -- mission 4's allied-team job: the command object's removal, the spice
 // freighter's legs and loads, the status panel, the purge and destroy orders, the allied
 // assault, the enemy escorts and the palace shield.
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -104,9 +105,29 @@ TEST_P(Mission4Freight, JobTwoCarriesUpTo800FromThePalaceToTeamTwo)
     EXPECT_EQ(IntField(M4_INT(freighterLoad)), 0);
 }
 
+// A store in debt gives no load and keeps its debt, also at the bottom of the int range.
 INSTANTIATE_TEST_SUITE_P(Stores, Mission4Freight,
                          ::testing::Values(StoreCase{500, 500, 0, 2}, StoreCase{1000, 800, 200, 1},
-                                           StoreCase{800, 800, 0, 1}, StoreCase{0, 0, 0, 2}));
+                                           StoreCase{800, 800, 0, 1}, StoreCase{0, 0, 0, 2},
+                                           StoreCase{-1, 0, -1, 2},
+                                           StoreCase{-2147483548, 0, -2147483548, 2},
+                                           StoreCase{INT_MIN, 0, INT_MIN, 2},
+                                           StoreCase{INT_MAX, 800, INT_MAX - 800, 1}));
+
+// The store is asked again when it held less than a load: an answer in debt then gives no load
+// and is written back as it came.
+TEST_F(Mission4Allies, AStoreAskedAgainInDebtGivesNoLoadAndKeepsItsDebt)
+{
+    const Handle freighter = New("hvdrav", 1, Mission4Point("carry1"));
+    standin::Object(freighter).deployed = true;
+    New("carry2", 1);
+    standin::Script("GetTeamSpice", {100, -5});
+    const std::vector<std::string> calls = Pass();
+    EXPECT_TRUE(InOrder(calls, {"GetTeamSpice(1) -> 100", "GetTeamSpice(1) -> -5",
+                                "SetTeamSpice(1, -5)"}));
+    EXPECT_EQ(IntField(M4_INT(freighterLoad)), 0);
+    EXPECT_EQ(IntField(M4_INT(freighterLeg)), 2);
+}
 
 TEST_F(Mission4Allies, JobOneFetchesFromTeamThreesSiteForThePalace)
 {

@@ -1,5 +1,6 @@
 // test_economy.cpp -- mission 4's 300-tick job: harvest units by team, the Corvane spice
 // carrier's shuttle, the palace income, the worm window with its blooms; and the sand zones.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,49 @@ TEST_F(Mission4Economy, CarrierPaysTeamSixOncePerLoad)
     EXPECT_TRUE(LinesWith(lines, "AddTeamSpice(6").empty());
     EXPECT_TRUE(LinesWith(lines, "Goto(" + H4(carrier) + ", \"rep6\"").empty());
 }
+
+// The payment with the level as given, from the session or from a saved game (one below 1
+// counts as 3), and with player counts beyond the 16 teams counted as 16; it saturates at the
+// top of the int range.
+struct PaymentCase {
+    int session;
+    bool saved;  // the level goes into the saved game after set-up at difficulty 3
+    int players;
+    int payment;
+};
+
+class Mission4CarrierPayment : public Mission4Economy,
+                               public ::testing::WithParamInterface<PaymentCase> {};
+
+TEST_P(Mission4CarrierPayment, IsTheLevelTimes1500And375PerPlayer)
+{
+    const PaymentCase& c = GetParam();
+    if (!c.saved) standin::World().intVars["network.session.ivar21"] = c.session;
+    standin::World().players = c.players;
+    MissionHarness& m = StartAndSetUp();
+    if (c.saved) {
+        LoadEdited(m, [&](std::vector<int>& ints, std::vector<int>&) {
+            ints.at(std::size_t(M4_INT(aiLevel))) = c.session;
+        });
+    }
+    Build("avspice", 7, Offset("stank1", 0.0f));
+    CarrierAt("loadspice", 10.0f);
+    RunTick(kPass);
+    CarrierAt("rep6", 10.0f);
+    const std::vector<std::string> lines = RunTick(2 * kPass);
+    EXPECT_EQ(LinesWith(lines, "AddTeamSpice(6, ").size(), 1u);
+    EXPECT_EQ(LinesWith(lines, "AddTeamSpice(6, " + std::to_string(c.payment) + ")").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByLevelAndPlayers, Mission4CarrierPayment,
+    ::testing::Values(PaymentCase{7, false, 2, 11250}, PaymentCase{1, false, 100000000, 7500},
+                      PaymentCase{1431655, false, 1, 2147482875},  // still exact
+                      PaymentCase{1431655, false, 4, INT_MAX},
+                      PaymentCase{INT_MAX, false, 1, INT_MAX},
+                      PaymentCase{30000000, true, 1, INT_MAX}, PaymentCase{0, true, 1, 4875},
+                      PaymentCase{INT_MIN, true, 1, 4875}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(Mission4Economy, PalaceIncomeIsPaidEveryPassByDifficultyAndPlayers)
 {

@@ -1,6 +1,7 @@
 // test_registration.cpp -- mission 4's filing of new objects: refineries by team, the freighter
 // and its jobs, the allied orders, the allied escorts, the Corvane roles, the team switches and
 // the mauls.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,32 @@ INSTANTIATE_TEST_SUITE_P(Switches, Mission4TeamSwitch,
                          ::testing::Values(SwitchCase{1, {2, 3, 4}, 0}, SwitchCase{3, {}, 4},
                                            SwitchCase{4, {2}, 3}, SwitchCase{5, {2, 3, 4}, 0},
                                            SwitchCase{2, {3, 4}, 0}, SwitchCase{0, {}, 1}));
+
+// A "teamc" object on a team at either end of the int range, with every candidate manned: the
+// candidates are teams 0 to 4 below the 16 teams and 2 to 4 above them, each tried once.
+TEST_F(Mission4Registration, ATeamSwitchFromATeamAtEitherEndOfTheRangeTriesOnlyTeams)
+{
+    const struct {
+        int from;
+        std::vector<int> tried;
+    } cases[] = {{INT_MAX, {2, 3, 4}}, {INT_MIN, {0, 1, 2, 3, 4}}, {-1, {0, 1, 2, 3, 4}}};
+    const Handle manned = standin::Place("hvtrike", 1, kField);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("team " + std::to_string(c.from));
+        mission().ClearCalls();
+        for (std::size_t k = 0; k <= c.tried.size(); ++k) {
+            standin::Script("GetPlayerHandle", {double(manned)});
+        }
+        New("teamc", c.from);
+        const std::vector<std::string> calls = Calls();
+        std::vector<std::string> expected{"GetPlayerHandle(" + std::to_string(c.from) + ")"};
+        for (const int k : c.tried) expected.push_back("GetPlayerHandle(" + std::to_string(k) + ")");
+        expected.push_back("AddToMessagesBox2(\"no other human team available\", 0xFFF21FD7)");
+        EXPECT_TRUE(InOrder(calls, expected));
+        EXPECT_EQ(LinesWith(calls, "GetPlayerHandle(").size(), c.tried.size() + 1);
+        EXPECT_TRUE(LinesWith(calls, "SetTeamNum(").empty());
+    }
+}
 
 TEST_F(Mission4Registration, EveryNewObjectEndsAtSkillThree)
 {

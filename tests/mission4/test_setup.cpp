@@ -172,11 +172,11 @@ TEST_P(Mission4Waves, TheFirstWaveLeavesAtOnceAndSetsTheNextOne)
     EXPECT_EQ(IntField(M4_INT(nextWaveTick)), GetParam().interval);
 }
 
-// A crowd too large for the formula keeps its shortest positive interval.
+// A crowd too large for the formula keeps the interval of difficulty 11 with five players.
 INSTANTIATE_TEST_SUITE_P(Intervals, Mission4Waves,
                          ::testing::Values(WaveCase{1, 2, 5800}, WaveCase{3, 2, 1800},
                                            WaveCase{5, 2, 1000}, WaveCase{5, 11, 100},
-                                           WaveCase{5, 14, 100}, WaveCase{0, 1, 1900}));
+                                           WaveCase{5, 14, 45}, WaveCase{0, 1, 1900}));
 
 }  // namespace
 }  // namespace qvtest

@@ -723,7 +723,14 @@ HOST_API const char* GetPlayerName(Handle h)
 {
     const TeamState* team = TeamOfObject(h);
     const char* name = team != nullptr && team->playerName ? team->playerName->c_str() : nullptr;
-    return Logged(Call("GetPlayerName", H{h}), name);
+    if (name == nullptr || !team->playerNameUnterminated) return Logged(Call("GetPlayerName", H{h}), name);
+    // Exactly the name's characters, so reading past them is an overflow the sanitizers see.
+    const std::string& text = *team->playerName;
+    auto& given = RT().unterminatedNames;
+    given.push_back(std::make_unique<char[]>(text.size()));
+    std::memcpy(given.back().get(), text.data(), text.size());
+    Log(Call("GetPlayerName", H{h}) + " -> unterminated " + Text(text));
+    return given.back().get();
 }
 
 HOST_API const char* GetPlayerODF(TeamNumber team, RandomizeType randomize)

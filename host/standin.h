@@ -65,6 +65,7 @@ struct TeamState {
     std::string plan;
     std::string playerOdf;
     std::optional<std::string> playerName;  // GetPlayerName gives null without one
+    bool playerNameUnterminated = false;  // the name's characters come with no terminator after them
     Vector spawnpoint{};
     Handle userTarget = 0;
 };

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "safeguards.h"
 
@@ -51,6 +53,19 @@ void EnsureActiveMission()
 MISSION_ENTRY_TABLE(QV_FORWARD_TO_SLOT)
 #undef QV_FORWARD_TO_SLOT
 
+// Objects the table created that no world holds any more: an object displaced from a world's
+// entry by the one parked there. None can be selected again; each is freed at unload.
+std::vector<MissionBase*> g_displacedMissions;
+
+bool IsHeldByTable(const MissionBase* mission)
+{
+    if (mission == g_activeMission) return true;
+    for (const MissionBase* parked : g_worldMissions) {
+        if (parked == mission) return true;
+    }
+    return false;
+}
+
 // Frees the mission objects still held when the library is unloaded.
 struct MissionReaper {
     ~MissionReaper() { ReleaseMissionObjects(); }
@@ -70,6 +85,8 @@ void ReleaseMissionObjects()
     }
     g_activeMission = nullptr;
     for (MissionBase*& parked : g_worldMissions) parked = nullptr;
+    for (MissionBase* displaced : g_displacedMissions) delete displaced;
+    g_displacedMissions.clear();
 }
 
 AssertionHandler SetAssertionHandler(AssertionHandler handler)
@@ -100,6 +117,31 @@ extern "C" MISSION_EXPORT MissionExports* GetMisnAPI(const HostServices* host)
     return &g_missionExports;
 }
 
+namespace {
+// Parks the active object in the active world's entry. After a second GetMisnAPI the active
+// world reads 0 while the active object may belong to another world: when it is held in another
+// entry already, world 0's object stays where it is. Otherwise the active object takes the
+// entry, and an object it displaces that no entry holds any more is kept until unload.
+void ParkActiveMission()
+{
+    MissionBase*& parked = g_worldMissions[g_activeWorld];
+    if (g_activeMission == nullptr || parked == g_activeMission) return;
+    if (parked != nullptr) {
+        for (int k = 0; k < kWorldCount; ++k) {
+            if (k != g_activeWorld && g_worldMissions[k] == g_activeMission) return;
+        }
+    }
+    MissionBase* const displaced = parked;
+    parked = g_activeMission;
+    if (displaced == nullptr || IsHeldByTable(displaced)) return;
+    try {
+        g_displacedMissions.push_back(displaced);
+    } catch (const std::bad_alloc&) {
+        delete displaced;  // no memory to keep it: it can never be selected again
+    }
+}
+}  // namespace
+
 void EndMission()
 {
     ForwardToSlot8();
@@ -116,11 +158,7 @@ void SwitchWorld(int world)
 {
     // The table has exactly three worlds; any other index changes nothing.
     if (world < 0 || world >= kWorldCount) return;
-    // Park the active object. After a second GetMisnAPI the active world reads 0 while the
-    // active object may belong to another world; it is then held in its own slot already, and
-    // world 0's object must not be overwritten (it would be lost, and never freed).
-    MissionBase*& parked = g_worldMissions[g_activeWorld];
-    if (parked == nullptr || parked == g_activeMission) parked = g_activeMission;
+    ParkActiveMission();
     g_activeMission = g_worldMissions[world];
     g_activeWorld = world;
     EnsureActiveMission();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "arith.h"
 #include "runtime.h"
 
 using namespace standin;
@@ -40,7 +41,7 @@ Handle PlayerOf(TeamNumber team)
 Handle Build(const std::string& call, const char* odf, TeamNumber team, const Matrix& where)
 {
     if (const std::optional<double> scripted = Scripted("BuildObject")) {
-        return LoggedHandle(call, static_cast<Handle>(*scripted));  // a scripted build builds nothing
+        return LoggedHandle(call, ScriptedInteger<Handle>(*scripted));  // a scripted build builds nothing
     }
     const Handle h = NewObject(odf, team, where);
     LoggedHandle(call, h);
@@ -69,7 +70,7 @@ void AddToTeamOf(const char* name, Handle h, int amount, int TeamState::*field)
 {
     Log(Call(name, H{h}, amount));
     if (TeamState* team = TeamOfObject(h)) {
-        team->*field += amount;
+        team->*field = AddSat(team->*field, amount);  // the counters hold at the int range
     }
 }
 

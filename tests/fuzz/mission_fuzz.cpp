@@ -181,6 +181,11 @@ private:
 // ---------------------------------------------------------------------------------------------
 // The host's side of the play.
 
+// The ticks an input may still play, so that a long input stays well within the fuzzer's time
+// limit per input; a saved tick that the input alters reaches the late schedule instead.
+constexpr int kMostTicksPerInput = 10000;
+int g_ticksLeft = 0;
+
 // Every handle the play has seen, for stale ones after a removal or a load.
 std::vector<Handle> g_seen;
 
@@ -406,7 +411,9 @@ void PlayOperation(Input& in)
     case 3:
     case 4: {
         const int ticks = 1 + in.Byte();
-        for (int k = 0; k < ticks; ++k) Watched("OnTick", [&] { library.OnTick(); });
+        for (int k = 0; k < ticks && g_ticksLeft > 0; ++k, --g_ticksLeft) {
+            Watched("OnTick", [&] { library.OnTick(); });
+        }
         break;
     }
     case 5: ScriptAnswers(in); break;
@@ -526,6 +533,7 @@ void PlayInput(const std::uint8_t* data, std::size_t size)
     g_library.reset();
     standin::Reset();
     g_seen.clear();
+    g_ticksLeft = kMostTicksPerInput;
     LayMap();
     OpenLibrary();
     Input in(data, size);

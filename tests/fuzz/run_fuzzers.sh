@@ -8,12 +8,14 @@ seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
 libraries=(QV_m1 QV_m3 QV_m4)
 
+# The library stays loaded from one input to the next, so its memory would make every input look
+# like a leak: leaks are looked for once, when each run ends (LeakSanitizer at exit).
 pids=()
 for library in "${libraries[@]}"; do
   corpus="$build/fuzz-corpus/$library"
   findings="$build/findings/$library"
   mkdir -p "$corpus" "$findings"
-  "$build/tests/fuzz/fuzz_$library" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
+  "$build/tests/fuzz/fuzz_$library" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -detect_leaks=0 \
     -print_final_stats=1 -print_funcs=0 -artifact_prefix="$findings/" \
     "$corpus" "$here/regressions/$library" >"$build/findings/$library.log" 2>&1 &
   pids+=($!)

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <new>
-#include <vector>
 
 #include "safeguards.h"
 
@@ -53,19 +51,6 @@ void EnsureActiveMission()
 MISSION_ENTRY_TABLE(QV_FORWARD_TO_SLOT)
 #undef QV_FORWARD_TO_SLOT
 
-// Objects the table created that no world holds any more: an object displaced from a world's
-// entry by the one parked there. None can be selected again; each is freed at unload.
-std::vector<MissionBase*> g_displacedMissions;
-
-bool IsHeldByTable(const MissionBase* mission)
-{
-    if (mission == g_activeMission) return true;
-    for (const MissionBase* parked : g_worldMissions) {
-        if (parked == mission) return true;
-    }
-    return false;
-}
-
 // Frees the mission objects still held when the library is unloaded.
 struct MissionReaper {
     ~MissionReaper() { ReleaseMissionObjects(); }
@@ -85,8 +70,6 @@ void ReleaseMissionObjects()
     }
     g_activeMission = nullptr;
     for (MissionBase*& parked : g_worldMissions) parked = nullptr;
-    for (MissionBase* displaced : g_displacedMissions) delete displaced;
-    g_displacedMissions.clear();
 }
 
 AssertionHandler SetAssertionHandler(AssertionHandler handler)
@@ -118,10 +101,20 @@ extern "C" MISSION_EXPORT MissionExports* GetMisnAPI(const HostServices* host)
 }
 
 namespace {
+bool IsHeldByTable(const MissionBase* mission)
+{
+    if (mission == g_activeMission) return true;
+    for (const MissionBase* parked : g_worldMissions) {
+        if (parked == mission) return true;
+    }
+    return false;
+}
+
 // Parks the active object in the active world's entry. After a second GetMisnAPI the active
 // world reads 0 while the active object may belong to another world: when it is held in another
 // entry already, world 0's object stays where it is. Otherwise the active object takes the
-// entry, and an object it displaces that no entry holds any more is kept until unload.
+// entry; an object it displaces that no entry holds any more could never be selected again, and
+// is freed.
 void ParkActiveMission()
 {
     MissionBase*& parked = g_worldMissions[g_activeWorld];
@@ -133,12 +126,7 @@ void ParkActiveMission()
     }
     MissionBase* const displaced = parked;
     parked = g_activeMission;
-    if (displaced == nullptr || IsHeldByTable(displaced)) return;
-    try {
-        g_displacedMissions.push_back(displaced);
-    } catch (const std::bad_alloc&) {
-        delete displaced;  // no memory to keep it: it can never be selected again
-    }
+    if (displaced != nullptr && !IsHeldByTable(displaced)) delete displaced;
 }
 }  // namespace
 

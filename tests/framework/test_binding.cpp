@@ -165,8 +165,8 @@ TEST_F(Binding, EndDestroysTheObjectAndClearsItFromTheWorldTable)
 }
 
 // After a second bind the active world reads 0 while world 0 holds its own object; an object
-// started then is parked in world 0's entry, and the one it displaces is kept until unload. Under
-// the sanitizer build a lost object fails the run.
+// started then is parked in world 0's entry, and the one it displaces, which no world can select
+// any more, is freed. Under the sanitizer build a lost object fails the run.
 TEST_F(Binding, AnEndedWorldsSuccessorTakesWorldZerosEntryAndNoObjectIsLost)
 {
     library->OnMissionStart();

@@ -8,8 +8,9 @@ function(qv_add_mission_library name)
     PREFIX ""
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
-  # Inline statics must not become unique symbols, or the library could never be unloaded.
-  target_compile_options(${name} PRIVATE -fno-gnu-unique)
+  # Inline statics must not become unique symbols, or the library could never be unloaded (GCC
+  # makes them so; clang never does).
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
   qv_link_host(${name})
   if(WIN32)
     # Every DLL in one folder, ready to copy into the game's; the runtimes linked in, symbols

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "arith.h"
 #include "runtime.h"
 
 using namespace standin;
@@ -40,7 +41,7 @@ Handle PlayerOf(TeamNumber team)
 Handle Build(const std::string& call, const char* odf, TeamNumber team, const Matrix& where)
 {
     if (const std::optional<double> scripted = Scripted("BuildObject")) {
-        return LoggedHandle(call, static_cast<Handle>(*scripted));  // a scripted build builds nothing
+        return LoggedHandle(call, ScriptedInteger<Handle>(*scripted));  // a scripted build builds nothing
     }
     const Handle h = NewObject(odf, team, where);
     LoggedHandle(call, h);
@@ -69,7 +70,7 @@ void AddToTeamOf(const char* name, Handle h, int amount, int TeamState::*field)
 {
     Log(Call(name, H{h}, amount));
     if (TeamState* team = TeamOfObject(h)) {
-        team->*field += amount;
+        team->*field = AddSat(team->*field, amount);  // the counters hold at the int range
     }
 }
 
@@ -723,7 +724,14 @@ HOST_API const char* GetPlayerName(Handle h)
 {
     const TeamState* team = TeamOfObject(h);
     const char* name = team != nullptr && team->playerName ? team->playerName->c_str() : nullptr;
-    return Logged(Call("GetPlayerName", H{h}), name);
+    if (name == nullptr || !team->playerNameUnterminated) return Logged(Call("GetPlayerName", H{h}), name);
+    // Exactly the name's characters, so reading past them is an overflow the sanitizers see.
+    const std::string& text = *team->playerName;
+    auto& given = RT().unterminatedNames;
+    given.push_back(std::make_unique<char[]>(text.size()));
+    std::memcpy(given.back().get(), text.data(), text.size());
+    Log(Call("GetPlayerName", H{h}) + " -> unterminated " + Text(text));
+    return given.back().get();
 }
 
 HOST_API const char* GetPlayerODF(TeamNumber team, RandomizeType randomize)

@@ -85,12 +85,22 @@ std::string Text(const Matrix& m)
     return "M" + Text(m.posit);
 }
 
+namespace {
+void (*g_journalWatch)() = nullptr;
+}  // namespace
+
 void Log(std::string line)
 {
     RT().journal.push_back(std::move(line));
+    if (g_journalWatch != nullptr) g_journalWatch();
 }
 
 }  // namespace detail
+
+void WatchJournal(void (*watch)())
+{
+    detail::g_journalWatch = watch;
+}
 
 const std::vector<std::string>& Journal()
 {

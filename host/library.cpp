@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include "arith.h"
 #include "runtime.h"
 
 namespace standin {
@@ -193,7 +194,7 @@ KillReply MissionLibrary::Kill(Handle victim, Handle killer, KillEntry entry, bo
 bool MissionLibrary::PlayerJoins(TeamNumber team, bool giveVehicle, const char* name)
 {
     WorldState& world = RT().world;
-    ++world.players;
+    world.players = AddSat(world.players, 1);
     if (TeamState* state = Team(team); state != nullptr && name != nullptr) {
         state->playerName = name;
     }

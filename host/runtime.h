@@ -7,6 +7,7 @@
 #include <deque>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -38,6 +39,7 @@ struct Runtime {
     std::size_t readPos = 0;
     std::map<Handle, Handle> loadMap;  // saved handle -> restored handle, for ConvertHandles
     int loadGeneration = 0;
+    std::vector<std::unique_ptr<char[]>> unterminatedNames;  // every one given out, until Reset
 };
 
 Runtime& RT();

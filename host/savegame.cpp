@@ -116,8 +116,9 @@ void RenumberScriptedObjects(int generation)
 {
     for (auto& [query, answers] : RT().scripts) {
         for (ScriptValue& answer : answers) {
+            if (!answer.object) continue;  // only an answer naming an object holds a handle
             const Handle h = static_cast<Handle>(answer.value);
-            if (answer.object && h != 0) answer.value = RenumberedHandle(h, generation);
+            if (h != 0) answer.value = RenumberedHandle(h, generation);
         }
     }
 }

@@ -65,6 +65,7 @@ struct TeamState {
     std::string plan;
     std::string playerOdf;
     std::optional<std::string> playerName;  // GetPlayerName gives null without one
+    bool playerNameUnterminated = false;  // the name's characters come with no terminator after them
     Vector spawnpoint{};
     Handle userTarget = 0;
 };
@@ -165,6 +166,8 @@ void QueueRandom(std::initializer_list<float> fractions);
 
 const std::vector<std::string>& Journal();
 void ClearJournal();
+// Calls watch after each line the journal takes; null stops it. Reset keeps it.
+void WatchJournal(void (*watch)());
 void TruncateJournal(std::size_t size);  // drops every line from index size on
 std::vector<std::string> JournalWith(std::string_view text);  // the lines containing text
 std::vector<std::string> JournalEntries();  // the "> " lines only

@@ -100,6 +100,36 @@ extern "C" MISSION_EXPORT MissionExports* GetMisnAPI(const HostServices* host)
     return &g_missionExports;
 }
 
+namespace {
+bool IsHeldByTable(const MissionBase* mission)
+{
+    if (mission == g_activeMission) return true;
+    for (const MissionBase* parked : g_worldMissions) {
+        if (parked == mission) return true;
+    }
+    return false;
+}
+
+// Parks the active object in the active world's entry. After a second GetMisnAPI the active
+// world reads 0 while the active object may belong to another world: when it is held in another
+// entry already, world 0's object stays where it is. Otherwise the active object takes the
+// entry; an object it displaces that no entry holds any more could never be selected again, and
+// is freed.
+void ParkActiveMission()
+{
+    MissionBase*& parked = g_worldMissions[g_activeWorld];
+    if (g_activeMission == nullptr || parked == g_activeMission) return;
+    if (parked != nullptr) {
+        for (int k = 0; k < kWorldCount; ++k) {
+            if (k != g_activeWorld && g_worldMissions[k] == g_activeMission) return;
+        }
+    }
+    MissionBase* const displaced = parked;
+    parked = g_activeMission;
+    if (displaced != nullptr && !IsHeldByTable(displaced)) delete displaced;
+}
+}  // namespace
+
 void EndMission()
 {
     ForwardToSlot8();
@@ -116,11 +146,7 @@ void SwitchWorld(int world)
 {
     // The table has exactly three worlds; any other index changes nothing.
     if (world < 0 || world >= kWorldCount) return;
-    // Park the active object. After a second GetMisnAPI the active world reads 0 while the
-    // active object may belong to another world; it is then held in its own slot already, and
-    // world 0's object must not be overwritten (it would be lost, and never freed).
-    MissionBase*& parked = g_worldMissions[g_activeWorld];
-    if (parked == nullptr || parked == g_activeMission) parked = g_activeMission;
+    ParkActiveMission();
     g_activeMission = g_worldMissions[world];
     g_activeWorld = world;
     EnsureActiveMission();

@@ -1,13 +1,15 @@
 // scoring.h -- the mission clock and kill scoring with the spawn-kill rule.
 #pragma once
 
+#include "arith.h"
+
 // A spawn or respawn fewer ticks ago than this protects the team: killing it turns the score.
 constexpr int kSpawnKillTicks = 50;
 
 template <class M, class I, class B, class F, class H>
 void SharedMission<M, I, B, F, H>::UpdateMissionClock()
 {
-    ints.tick += 1;
+    ints.tick = AddSat(ints.tick, 1);
     if (ints.tick % 10 != 0) return;
     const int seconds = ints.tick / 10;
     const int hours = seconds / 3600;
@@ -48,14 +50,15 @@ KillReply SharedMission<M, I, B, F, H>::ScoreKill(Handle victim, Handle killer, 
     const int t = GetTeamNum(victim);
     int m = 1;
     if (victim != killer && t >= 1 && t < kTeamCount && ints.spawnTick[t] > 0 &&
-        ints.tick - ints.spawnTick[t] < kSpawnKillTicks) {
+        SubSat(ints.tick, ints.spawnTick[t]) < kSpawnKillTicks) {
         m = -1;
-        // The host's names are read no further than these copies hold; a missing one is empty.
-        char killerName[64];
-        char victimName[64];
-        CopyText(killerName, GetPlayerName(killer));
-        CopyText(victimName, GetPlayerName(victim));
-        FormatText(g_messageText, "Spawn kill by %s on %s\n", killerName, victimName);
+        // Each host name is read no further than the message buffer holds, so any name that fits
+        // is shown whole and an unterminated one is never read past it; a missing one is empty.
+        const char* killerName = GetPlayerName(killer);
+        const char* victimName = GetPlayerName(victim);
+        FormatText(g_messageText, "Spawn kill by %.*s on %.*s\n", kMessageTextSize - 1,
+                   killerName != nullptr ? killerName : "", kMessageTextSize - 1,
+                   victimName != nullptr ? victimName : "");
         ShowMessage(M::kMessages, g_messageText);
     }
 

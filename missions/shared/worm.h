@@ -2,6 +2,8 @@
 // per call, and the families the worm never takes.
 #pragma once
 
+#include "arith.h"
+
 // States of wormState[w].
 enum WormState : int {
     kWormHunting = 0,
@@ -117,7 +119,7 @@ void SharedMission<M, I, B, F, H>::UpdateWorm(int w)
         Goto(worm, victim, 1);
         const int d = TruncateToInt(DistanceBetween(worm, victim));
         if (d > kWormSignRange) {
-            misses += 1;
+            misses = AddSat(misses, 1);
             if (misses > kWormMissLimit) victim = 0;
         }
         if (d < kWormStrikeRange) {
@@ -133,7 +135,7 @@ void SharedMission<M, I, B, F, H>::UpdateWorm(int w)
                 SetVectorPosition(worm, GetPositionNear(p, 100.0f, 150.0f));
             }
             if (!exposed) {
-                misses += 1;
+                misses = AddSat(misses, 1);
                 if (misses > kWormMissLimit) {
                     victim = 0;
                     inTransit = true;

@@ -2,18 +2,20 @@
 // missions' exposure rules measure.
 #pragma once
 
+#include "arith.h"
 #include "host.h"
 #include "dllbase.h"
 #include "text.h"
 
 // Draws the next window from `tick`: it opens 3000 to 5000 ticks later and closes 9000 to 11000
-// ticks later. Each sum is taken in single precision and truncated to a whole tick.
+// ticks later. Each sum is taken in single precision and truncated to a whole tick; a tick near
+// the end of the int range holds there.
 inline void DrawNextWormWindow(int tick, int& onTick, int& offTick)
 {
     const float rest = GetRandomFloat(2000.0f);
-    onTick = TruncateToInt(static_cast<float>(tick + 5000) - rest);
+    onTick = TruncateToInt(static_cast<float>(AddSat(tick, 5000)) - rest);
     const float hunt = GetRandomFloat(2000.0f);
-    offTick = TruncateToInt(static_cast<float>(tick + 9000) + hunt);
+    offTick = TruncateToInt(static_cast<float>(AddSat(tick, 9000)) + hunt);
     PrintConsoleMessage("Worm is deactivated");
 }
 

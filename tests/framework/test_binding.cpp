@@ -164,6 +164,34 @@ TEST_F(Binding, EndDestroysTheObjectAndClearsItFromTheWorldTable)
     EXPECT_EQ(standin::JournalWith("BuildObject(\"stormy\"").size(), 1u);
 }
 
+// After a second bind the active world reads 0 while world 0 holds its own object; an object
+// started then is parked in world 0's entry, and the one it displaces, which no world can select
+// any more, is freed. Under the sanitizer build a lost object fails the run.
+TEST_F(Binding, AnEndedWorldsSuccessorTakesWorldZerosEntryAndNoObjectIsLost)
+{
+    library->OnMissionStart();
+    library->Ticks(5);
+    for (int round = 0; round < 3; ++round) {
+        library->OnWorldSelected(2);
+        library->Ticks(2);
+        library->Bind();
+        library->OnMissionEnd();  // ends world 2's object; world 0 still holds its own
+        if (round % 2 == 0) {
+            library->OnMissionStart();
+        } else {
+            EXPECT_TRUE(library->LoadState(true));
+        }
+        library->Ticks(3);
+        library->OnWorldSelected(1);  // the new object is parked in world 0's entry
+        library->Ticks(1);
+        EXPECT_EQ(Snapshot().ints[kTestTickIndex], round + 1);
+        library->OnWorldSelected(0);
+        EXPECT_EQ(Snapshot().ints[kTestTickIndex], 3) << round;
+    }
+    Reopen();
+    EXPECT_TRUE(library->Save().records.empty());
+}
+
 TEST_F(Binding, ObjectsParkedInOtherWorldsAreFreedWhenTheLibraryUnloads)
 {
     // Under the sanitizer build a leaked mission object fails the run.

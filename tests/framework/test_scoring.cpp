@@ -1,4 +1,5 @@
 // test_scoring.cpp -- the mission clock and kill scoring with the spawn-kill rule.
+#include <climits>
 #include <string>
 
 #include "support.h"
@@ -37,6 +38,29 @@ INSTANTIATE_TEST_SUITE_P(Ticks, ClockText,
                                          ClockCase{35989, "Mission Time 59:59\n"},
                                          ClockCase{35999, "Mission Time 1:00:00\n"},
                                          ClockCase{36609, "Mission Time 1:01:01\n"}));
+
+// A saved tick at the ends of the int range: the clock holds at the end instead of overflowing.
+TEST_F(Clock, ASavedTickAtTheEndOfTheIntRangeHoldsThere)
+{
+    TestMission& mission = Started();
+    struct { int before, after; const char* shown; } const cases[] = {
+        {INT_MAX - 8, INT_MAX - 7, "Mission Time 59652:19:24\n"},
+        {INT_MAX - 1, INT_MAX, nullptr},
+        {INT_MAX, INT_MAX, nullptr},
+        {INT_MIN, INT_MIN + 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        mission.ints.tick = c.before;
+        standin::ClearJournal();
+        mission.UpdateMissionClock();
+        EXPECT_EQ(mission.ints.tick, c.after) << c.before;
+        const std::vector<std::string> shown = standin::JournalWith("SetTimerBox(");
+        EXPECT_EQ(shown.size(), c.shown != nullptr ? 1u : 0u) << c.before;
+        if (c.shown != nullptr) {
+            EXPECT_EQ(standin::World().timerBox, c.shown);
+        }
+    }
+}
 
 // One kill and what it does to the killer's and the victim's teams.
 struct KillCase {
@@ -165,19 +189,73 @@ TEST_F(KillLimit, MissingPlayerNamesShowAsEmpty)
     EXPECT_EQ(standin::World().messages.back().text, "Spawn kill by  on \n");
 }
 
-TEST_F(KillLimit, PlayerNamesAreReadNoFurtherThanSixtyThreeCharacters)
+// The spawn-kill test on saved ticks far apart: the difference is taken without overflow, so a
+// tick far before the spawn still counts as just after it and one far after it never does.
+TEST_F(KillLimit, SpawnKillTestOnTicksAtTheEndsOfTheIntRange)
 {
     TestMission& mission = Started();
-    mission.ints.tick = 500;
-    mission.ints.spawnTick[3] = 480;
-    standin::World().teams[3].playerName = std::string(200, 'v');
-    standin::World().teams[4].playerName = "k";
     const Handle victim = standin::Place("svsold", 3, {0, 0, 0});
     standin::Object(victim).userOfTeam = 3;
     const Handle killer = standin::Place("ivtank", 4, {5, 0, 5});
-    library->Kill(victim, killer);
-    ASSERT_FALSE(standin::World().messages.empty());
-    EXPECT_EQ(standin::World().messages.back().text, "Spawn kill by k on " + std::string(63, 'v') + "\n");
+    struct { int tick, spawnTick; bool spawnKill; } const cases[] = {
+        {INT_MIN, 100, true},
+        {INT_MIN + 5, INT_MAX, true},
+        {INT_MAX, 1, false},
+        {INT_MAX, INT_MAX - 49, true},
+    };
+    for (const auto& c : cases) {
+        mission.ints.tick = c.tick;
+        mission.ints.spawnTick[3] = c.spawnTick;
+        standin::World().messages.clear();
+        library->Kill(victim, killer, standin::KillEntry::Object, false);
+        EXPECT_EQ(standin::World().messages.size(), c.spawnKill ? 1u : 0u) << c.tick << " " << c.spawnTick;
+    }
+}
+
+// Names are read no further than the message buffer holds: any name that fits is shown whole,
+// a longer or unterminated one is cut where the buffer ends (under the sanitizers, a read past an
+// unterminated name fails the run).
+TEST_F(KillLimit, PlayerNamesAreReadNoFurtherThanTheMessageBuffer)
+{
+    constexpr std::size_t kShown = kMessageTextSize - 1;
+    const std::string opening = "Spawn kill by k on ";
+    struct NameCase {
+        std::string victimName;
+        bool unterminated;
+        std::string expected;
+    } const cases[] = {
+        {std::string(100, 'v'), false, opening + std::string(100, 'v') + "\n"},
+        {std::string(2000, 'v'), false, opening + std::string(kShown - opening.size(), 'v')},
+        {std::string(kShown, 'v'), true, opening + std::string(kShown - opening.size(), 'v')},
+        {std::string(kShown + 1, 'v'), true, opening + std::string(kShown - opening.size(), 'v')},
+    };
+    TestMission& mission = Started();
+    const Handle victim = standin::Place("svsold", 3, {0, 0, 0});
+    standin::Object(victim).userOfTeam = 3;
+    const Handle killer = standin::Place("ivtank", 4, {5, 0, 5});
+    standin::World().teams[4].playerName = "k";
+    for (const NameCase& c : cases) {
+        mission.ints.tick = 500;
+        mission.ints.spawnTick[3] = 480;
+        standin::World().teams[3].playerName = c.victimName;
+        standin::World().teams[3].playerNameUnterminated = c.unterminated;
+        standin::World().messages.clear();
+        library->Kill(victim, killer, standin::KillEntry::Object, false);
+        ASSERT_EQ(standin::World().messages.size(), 1u);
+        EXPECT_EQ(standin::World().messages.back().text, c.expected)
+            << c.victimName.size() << (c.unterminated ? " unterminated" : "");
+    }
+
+    // An unterminated killer's name, read first, is bounded the same way.
+    standin::World().teams[4].playerName = std::string(kShown, 'k');
+    standin::World().teams[4].playerNameUnterminated = true;
+    standin::World().teams[3].playerName = "v";
+    standin::World().teams[3].playerNameUnterminated = false;
+    mission.ints.tick = 500;
+    standin::World().messages.clear();
+    library->Kill(victim, killer, standin::KillEntry::Object, false);
+    ASSERT_EQ(standin::World().messages.size(), 1u);
+    EXPECT_EQ(standin::World().messages.back().text, "Spawn kill by " + std::string(kShown - 14, 'k'));
 }
 
 using SelfLoss = InProcessMission;

@@ -1,7 +1,9 @@
 // test_worm.cpp -- the sandworm controller through its states, misses, transit and prey rules.
+#include <climits>
 #include <string>
 
 #include "support.h"
+#include "wormwindow.h"
 
 namespace {
 
@@ -143,6 +145,41 @@ TEST_F(Worm, SevenFarMissesDropTheVictimWithoutTransit)
     Step();  // searched again from nothing
     EXPECT_EQ(mission.ints.wormMisses[1], 1);
     EXPECT_EQ(Victim(), target);
+}
+
+TEST_F(Worm, ASavedMissCountAtTheEndOfTheIntRangeDropsTheVictimWithoutOverflow)
+{
+    TestMission& mission = Ready();
+    const Handle target = At("ibrefin", 6, 400.0f);
+    mission.handles.wormTargetsA[4] = target;
+    Step();
+    ASSERT_EQ(Victim(), target);
+    mission.ints.wormMisses[1] = INT_MAX;
+    Step();
+    EXPECT_EQ(mission.ints.wormMisses[1], INT_MAX);
+    EXPECT_EQ(Victim(), 0);
+}
+
+// The next window from a tick: the draws in single precision; a tick at the end of the int range
+// holds the window's ends there instead of overflowing.
+TEST(WormWindow, NextWindowFromTheTick)
+{
+    standin::Reset();
+    struct { int tick; float rest, hunt; int on, off; } const cases[] = {
+        {1000, 0.5f, 0.25f, 5000, 10500},
+        {0, 0.0f, 0.99999994f, 5000, 11000},  // 10999.9998 rounds up in single precision
+        {INT_MAX - 4000, 0.5f, 0.5f, 2147482624, INT_MAX},  // 2^31 - 1000 in single precision
+        {INT_MAX, 0.0f, 0.0f, INT_MAX, INT_MAX},
+        {INT_MIN, 0.0f, 0.0f, -2147478656, -2147474688},  // the nearest floats
+    };
+    for (const auto& c : cases) {
+        standin::QueueRandom({c.rest, c.hunt});
+        int on = 0;
+        int off = 0;
+        DrawNextWormWindow(c.tick, on, off);
+        EXPECT_EQ(on, c.on) << c.tick;
+        EXPECT_EQ(off, c.off) << c.tick;
+    }
 }
 
 TEST_F(Worm, SevenShelteredMissesAtStrikingRangeSendTheWormIntoTransit)

@@ -3,12 +3,12 @@
 // it; a spent input reads as zeros and ends the play.
 #include "mission_fuzz.h"
 
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <memory>
 #include <string>
@@ -30,9 +30,10 @@ std::unique_ptr<standin::MissionLibrary> g_library;
 // ---------------------------------------------------------------------------------------------
 // The watch over one entry: host calls counted through the journal, time measured.
 
-using Clock = std::chrono::steady_clock;
+// Time is the process's processor time, so an entry on a busy machine is not taken for a slow
+// one; a loop that never ends still runs past the limit.
 const char* g_entryName = "";
-Clock::time_point g_entryStart;
+std::clock_t g_entryStart;
 
 [[noreturn]] void ReportSlowEntry(const char* what)
 {
@@ -43,7 +44,7 @@ Clock::time_point g_entryStart;
 
 double EntrySeconds()
 {
-    return std::chrono::duration<double>(Clock::now() - g_entryStart).count();
+    return static_cast<double>(std::clock() - g_entryStart) / CLOCKS_PER_SEC;
 }
 
 void WatchEntry()
@@ -59,7 +60,7 @@ void Watched(const char* name, Act act)
 {
     standin::ClearJournal();
     g_entryName = name;
-    g_entryStart = Clock::now();
+    g_entryStart = std::clock();
     act();
     if (EntrySeconds() > kLongestEntrySeconds) ReportSlowEntry("ran longer than a second");
     standin::ClearJournal();

@@ -35,15 +35,11 @@ endfunction()
 # The mission code throws nothing and catches nothing, so on Windows it is compiled without
 # exception tables and linked with unused sections dropped: otherwise the C++ runtime's
 # exception and unwinding machinery, its thread library and its symbol demangler, linked in
-# statically, make up most of each DLL. The framework objects are compiled the same way once.
+# statically, make up most of each DLL. The framework objects are compiled the same way
+# (missions/shared/CMakeLists.txt).
 set(QV_WINDOWS_MISSION_FLAGS -fno-exceptions -ffunction-sections -fdata-sections)
 function(_qv_slim_windows_mission name)
   target_compile_options(${name} PRIVATE ${QV_WINDOWS_MISSION_FLAGS})
   target_sources(${name} PRIVATE "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows/mission_runtime.cpp")
   target_link_options(${name} PRIVATE -Wl,--gc-sections)
-  get_property(framework_done GLOBAL PROPERTY QV_FRAMEWORK_SLIMMED)
-  if(NOT framework_done)
-    target_compile_options(qv_framework PRIVATE ${QV_WINDOWS_MISSION_FLAGS})
-    set_property(GLOBAL PROPERTY QV_FRAMEWORK_SLIMMED TRUE)
-  endif()
 endfunction()

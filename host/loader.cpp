@@ -2,6 +2,7 @@
 #include "runtime.h"
 
 #if defined(_WIN32)
+#  include <cctype>
 #  include <windows.h>
 #else
 #  include <dlfcn.h>
@@ -18,11 +19,9 @@ void* OpenModule(const std::string& path, std::string& error)
         const DWORD code = GetLastError();
         error = "LoadLibrary failed with error " + std::to_string(code);
         char text[256] = {};
-        DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                      code, 0, text, sizeof text, nullptr);
-        while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' ')) {
-            --length;
-        }
+        DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, code, 0, text, sizeof text, nullptr);
+        while (length > 0 && std::isspace(static_cast<unsigned char>(text[length - 1]))) --length;
         if (length > 0) error += ": " + std::string(text, length);
     }
     return reinterpret_cast<void*>(module);

@@ -101,9 +101,8 @@ extern "C" MISSION_EXPORT MissionExports* GetMisnAPI(const HostServices* host)
 }
 
 namespace {
-bool IsHeldByTable(const MissionBase* mission)
+bool IsParked(const MissionBase* mission)
 {
-    if (mission == g_activeMission) return true;
     for (const MissionBase* parked : g_worldMissions) {
         if (parked == mission) return true;
     }
@@ -119,14 +118,10 @@ void ParkActiveMission()
 {
     MissionBase*& parked = g_worldMissions[g_activeWorld];
     if (g_activeMission == nullptr || parked == g_activeMission) return;
-    if (parked != nullptr) {
-        for (int k = 0; k < kWorldCount; ++k) {
-            if (k != g_activeWorld && g_worldMissions[k] == g_activeMission) return;
-        }
-    }
+    if (parked != nullptr && IsParked(g_activeMission)) return;
     MissionBase* const displaced = parked;
     parked = g_activeMission;
-    if (displaced != nullptr && !IsHeldByTable(displaced)) delete displaced;
+    if (displaced != nullptr && !IsParked(displaced)) delete displaced;
 }
 }  // namespace
 

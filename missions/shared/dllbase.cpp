@@ -108,21 +108,6 @@ bool IsParked(const MissionBase* mission)
     }
     return false;
 }
-
-// Parks the active object in the active world's entry. After a second GetMisnAPI the active
-// world reads 0 while the active object may belong to another world: when it is held in another
-// entry already, world 0's object stays where it is. Otherwise the active object takes the
-// entry; an object it displaces that no entry holds any more could never be selected again, and
-// is freed.
-void ParkActiveMission()
-{
-    MissionBase*& parked = g_worldMissions[g_activeWorld];
-    if (g_activeMission == nullptr || parked == g_activeMission) return;
-    if (parked != nullptr && IsParked(g_activeMission)) return;
-    MissionBase* const displaced = parked;
-    parked = g_activeMission;
-    if (displaced != nullptr && !IsParked(displaced)) delete displaced;
-}
 }  // namespace
 
 void EndMission()
@@ -141,11 +126,18 @@ void SwitchWorld(int world)
 {
     // The table has exactly three worlds; any other index changes nothing.
     if (world < 0 || world >= kWorldCount) return;
-    ParkActiveMission();
+    // Park the active object, null included, in the active world's entry. After a second
+    // GetMisnAPI the active world reads 0 whatever world the active object came from, so the
+    // entry may hold another object; one that no entry holds any more and that does not become
+    // active could never be selected again, and is freed.
+    MissionBase* const displaced = g_worldMissions[g_activeWorld];
+    g_worldMissions[g_activeWorld] = g_activeMission;
     g_activeMission = g_worldMissions[world];
     g_activeWorld = world;
+    if (displaced != nullptr && displaced != g_activeMission && !IsParked(displaced)) {
+        delete displaced;
+    }
     EnsureActiveMission();
-    g_worldMissions[world] = g_activeMission;
     ForwardToSlot15(world);
 }
 

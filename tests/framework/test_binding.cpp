@@ -1,4 +1,5 @@
-// test_binding.cpp -- the export, its record and the 17 entry points, through a loaded library.
+// test_binding.cpp -- the export, its record and the 17 entry points, through a loaded library;
+// the world table's objects in this program, where their lifetimes can be seen.
 #include <cstring>
 
 #include "support.h"
@@ -107,26 +108,6 @@ TEST_F(Binding, EachWorldKeepsItsOwnObject)
     EXPECT_EQ(Snapshot().ints[kTestTickIndex], 2);
 }
 
-TEST_F(Binding, ASecondBindNeverCostsAWorldItsObject)
-{
-    library->OnMissionStart();
-    library->Ticks(5);
-    library->OnWorldSelected(1);
-    library->Ticks(2);
-    library->Bind();  // the active world reads 0 again; world 1's object stays active
-    library->Ticks(1);
-    EXPECT_EQ(Snapshot().ints[kTestTickIndex], 3);
-
-    library->OnWorldSelected(2);
-    library->Ticks(4);
-    library->OnWorldSelected(0);
-    EXPECT_EQ(Snapshot().ints[kTestTickIndex], 5);
-    library->OnWorldSelected(1);
-    EXPECT_EQ(Snapshot().ints[kTestTickIndex], 3);
-    library->OnWorldSelected(2);
-    EXPECT_EQ(Snapshot().ints[kTestTickIndex], 4);
-}
-
 TEST_F(Binding, WorldOutsideTheTableChangesNothing)
 {
     library->OnMissionStart();
@@ -202,6 +183,123 @@ TEST_F(Binding, ObjectsParkedInOtherWorldsAreFreedWhenTheLibraryUnloads)
     library->OnTick();
     Reopen();
     EXPECT_TRUE(library->Save().records.empty());
+}
+
+using WorldTable = InProcessMission;
+
+// A second bind made in world 1, which was never left: the active world reads 0, world 0's entry
+// holds world 0's earlier object and world 1's is empty.
+TEST_F(WorldTable, ASecondBindInWorldOneParksTheActiveObjectInWorldZero)
+{
+    library->OnMissionStart();
+    library->Ticks(5);
+    library->OnWorldSelected(1);
+    library->Ticks(20);
+    const standin::SavedGame game = library->Save();
+    library->Ticks(7);
+    library->Bind();
+    library->Load(game);  // into the active object: world 1's, back at tick 20
+    MissionBase* const loaded = g_activeMission;
+    ASSERT_EQ(TestMission::liveObjects, 2);
+
+    // Parked in world 0's entry and taken straight back; world 0's earlier object, which no
+    // entry holds any more, is freed at once.
+    library->OnWorldSelected(0);
+    EXPECT_EQ(g_activeMission, loaded);
+    EXPECT_EQ(TestMission::liveObjects, 1);
+    library->Ticks(1);
+    EXPECT_EQ(Mission().ints.tick, 21);
+    EXPECT_EQ(Mission().ints.setupRuns, 1);
+
+    // World 1's entry was never written: a fresh object, set up on its first tick.
+    standin::ClearJournal();
+    library->OnWorldSelected(1);
+    EXPECT_NE(g_activeMission, loaded);
+    EXPECT_EQ(TestMission::liveObjects, 2);
+    library->Ticks(3);
+    EXPECT_EQ(standin::JournalWith("BuildObject(\"stormy\"").size(), 1u);
+    EXPECT_EQ(Mission().ints.tick, 3);
+    MissionBase* const worldOne = g_activeMission;
+
+    // Ending the loaded object clears world 0's entry: world 0 starts afresh, world 1 keeps its own.
+    library->OnWorldSelected(0);
+    EXPECT_EQ(Mission().ints.tick, 21);
+    library->OnMissionEnd();
+    EXPECT_EQ(TestMission::liveObjects, 1);
+    standin::ClearJournal();
+    library->OnWorldSelected(0);
+    library->Ticks(2);
+    EXPECT_EQ(standin::JournalWith("BuildObject(\"stormy\"").size(), 1u);
+    EXPECT_EQ(Mission().ints.tick, 2);
+    library->OnWorldSelected(1);
+    EXPECT_EQ(g_activeMission, worldOne);
+    EXPECT_EQ(Mission().ints.tick, 3);
+    EXPECT_EQ(TestMission::liveObjects, 2);
+
+    ReleaseMissionObjects();
+    EXPECT_EQ(TestMission::liveObjects, 0);
+}
+
+// The same bind, then an end before any switch.
+TEST_F(WorldTable, AnEndRightAfterASecondBindLeavesWorldZeroAFreshObject)
+{
+    library->OnMissionStart();
+    library->Ticks(5);
+    library->OnWorldSelected(1);
+    library->Ticks(2);
+    library->Bind();
+    library->OnMissionEnd();  // ends world 1's object; world 0's earlier one is still held
+    EXPECT_EQ(TestMission::liveObjects, 1);
+
+    // World 0's entry takes the null active object: its earlier object is freed, a fresh one
+    // is made and set up on its first tick.
+    standin::ClearJournal();
+    library->OnWorldSelected(0);
+    EXPECT_EQ(TestMission::liveObjects, 1);
+    library->OnTick();
+    EXPECT_EQ(standin::JournalWith("BuildObject(\"stormy\"").size(), 1u);
+    EXPECT_EQ(Mission().ints.tick, 1);
+
+    library->OnWorldSelected(1);  // world 1's object was ended: a fresh one
+    EXPECT_EQ(Mission().ints.tick, 0);
+    EXPECT_EQ(TestMission::liveObjects, 2);
+
+    ReleaseMissionObjects();
+    EXPECT_EQ(TestMission::liveObjects, 0);
+}
+
+// A bind in world 1 after world 1 was left once: world 0's entry then takes world 1's object,
+// which both entries hold. Switching and ending free each object once.
+TEST_F(WorldTable, AnObjectHeldInTwoEntriesIsFreedOnce)
+{
+    for (const bool endIt : {false, true}) {
+        SCOPED_TRACE(endIt ? "ended" : "unloaded");
+        library->OnMissionStart();
+        library->OnWorldSelected(1);
+        library->Ticks(4);
+        library->OnWorldSelected(0);
+        library->OnWorldSelected(1);
+        MissionBase* const worldOne = g_activeMission;
+        library->Bind();
+        library->OnWorldSelected(0);
+        EXPECT_EQ(g_worldMissions[0], worldOne);
+        EXPECT_EQ(g_worldMissions[1], worldOne);
+        EXPECT_EQ(TestMission::liveObjects, 1);
+
+        library->OnWorldSelected(2);  // world 0's entry keeps the same object: nothing is freed
+        EXPECT_EQ(TestMission::liveObjects, 2);
+        library->OnWorldSelected(1);
+        EXPECT_EQ(Mission().ints.tick, 4);
+        if (endIt) {
+            library->OnMissionEnd();
+            EXPECT_EQ(g_worldMissions[0], nullptr);
+            EXPECT_EQ(g_worldMissions[1], nullptr);
+            EXPECT_EQ(TestMission::liveObjects, 1);
+        }
+        ReleaseMissionObjects();
+        EXPECT_EQ(TestMission::liveObjects, 0);
+        g_activeWorld = 0;
+    }
 }
 
 }  // namespace

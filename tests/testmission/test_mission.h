@@ -71,6 +71,12 @@ public:
     static constexpr MessageStyle kMessages{false, 0};
     static constexpr WormRules kWormRules{{false, 0}, nullptr, "inf4", true, false};
 
+    // Objects of this class alive in this copy of the framework: the world table's tests see
+    // through it which objects were freed and when.
+    static inline int liveObjects = 0;
+    TestMission() { ++liveObjects; }
+    ~TestMission() override { --liveObjects; }
+
     void OnTick() override;
     KillReply OnOccupantKilled(Handle victim, Handle killer) override;
 

@@ -128,15 +128,13 @@ void SwitchWorld(int world)
     if (world < 0 || world >= kWorldCount) return;
     // Park the active object, null included, in the active world's entry. After a second
     // GetMisnAPI the active world reads 0 whatever world the active object came from, so the
-    // entry may hold another object; one that no entry holds any more and that does not become
-    // active could never be selected again, and is freed.
+    // entry may hold another object. The new active object comes from an entry, so one that no
+    // entry holds any more could never be selected again, and is freed.
     MissionBase* const displaced = g_worldMissions[g_activeWorld];
     g_worldMissions[g_activeWorld] = g_activeMission;
     g_activeMission = g_worldMissions[world];
     g_activeWorld = world;
-    if (displaced != nullptr && displaced != g_activeMission && !IsParked(displaced)) {
-        delete displaced;
-    }
+    if (displaced != nullptr && !IsParked(displaced)) delete displaced;
     EnsureActiveMission();
     ForwardToSlot15(world);
 }

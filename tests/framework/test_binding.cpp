@@ -296,9 +296,8 @@ TEST_F(WorldTable, AnObjectHeldInTwoEntriesIsFreedOnce)
             EXPECT_EQ(g_worldMissions[1], nullptr);
             EXPECT_EQ(TestMission::liveObjects, 1);
         }
-        ReleaseMissionObjects();
+        ResetLibraryGlobals();  // frees what is held, as an unload does
         EXPECT_EQ(TestMission::liveObjects, 0);
-        g_activeWorld = 0;
     }
 }
 
